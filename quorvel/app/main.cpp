@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+    std::puts("quorvel " QUORVEL_VERSION);
+    return 0;
+}

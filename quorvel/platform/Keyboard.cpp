@@ -1,0 +1,77 @@
+#include "platform/Keyboard.h"
+
+#include <cstdlib>
+#include <deque>
+
+#include "platform/Host.h"
+
+namespace Keyboard {
+namespace {
+
+struct State {
+    std::deque<Key> pending;  // keys already taken from the host, or pre-filled
+    void (*breakHook)() = nullptr;
+    void (*terminateHook)(int) = nullptr;
+};
+
+State state;
+
+void Terminate(int signal) {
+    if (state.terminateHook != nullptr) state.terminateHook(signal);
+    Host::Stop();
+    std::exit(128 + signal);
+}
+
+// Takes one input from the host; true when it was a key (now pending).
+bool Take(int timeoutMs) {
+    const Host::Input input = Host::Wait(timeoutMs);
+    switch (input.kind) {
+        case Host::InputKind::Key:
+            state.pending.push_back(input.key);
+            return true;
+        case Host::InputKind::Break:
+            if (state.breakHook != nullptr) state.breakHook();
+            return false;
+        case Host::InputKind::Hangup:
+            Terminate(1);
+            return false;
+        case Host::InputKind::Terminate:
+            Terminate(15);
+            return false;
+        case Host::InputKind::None:
+            return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+Key Read() {
+    while (state.pending.empty()) Take(-1);
+    const Key key = state.pending.front();
+    state.pending.pop_front();
+    return key;
+}
+
+bool Waiting(int timeoutMs) {
+    if (!state.pending.empty()) return true;
+    Take(timeoutMs);
+    return !state.pending.empty();
+}
+
+void Discard() {
+    state.pending.clear();
+    while (Take(0)) state.pending.clear();
+}
+
+void Prefill(std::string_view text) {
+    for (char c : text) state.pending.push_back(Ordinary(static_cast<std::uint8_t>(c)));
+}
+
+void SetBreakHook(void (*hook)()) { state.breakHook = hook; }
+
+void SetTerminateHook(void (*hook)(int)) { state.terminateHook = hook; }
+
+void Reset() { state = State{}; }
+
+}  // namespace Keyboard
