@@ -1,0 +1,65 @@
+#include "toolkit/Place.h"
+
+#include "platform/Host.h"
+#include "platform/Screen.h"
+
+namespace Place {
+
+namespace {
+
+struct State {
+    bool colourAdapter = true;
+};
+
+State state;
+
+// Cuts a rectangle to the screen; false when nothing of it is left.
+bool Clip(int column, int row, int& width, int& height) {
+    if (width <= 0 || height <= 0) return false;
+    if (column < 0 || row < 0 || column >= kColumns || row >= kRows) return false;
+    if (width > kColumns - column) width = kColumns - column;
+    if (height > kRows - row) height = kRows - row;
+    return true;
+}
+
+}  // namespace
+
+void Init() { state.colourAdapter = Host::HasColour(); }
+
+bool ColourAdapter() { return state.colourAdapter; }
+
+Position GetCursor() { return Position{Screen::CursorColumn(), Screen::CursorRow()}; }
+
+void SetCursor(int column, int row) {
+    if (column < 0 || row < 0 || column > kColumns - 1 || row > kRows - 1) return;
+    if (column == kColumns - 1 && row == kRows - 1) return;
+    Screen::MoveCursor(column, row);
+}
+
+void PutCursor(int column, int row) { Screen::MoveCursor(column, row); }
+
+void HideCursor() { Screen::SetCursorShape(Screen::CursorShape::Hidden); }
+
+void ShowCursor() { Screen::SetCursorShape(Screen::CursorShape::Underline); }
+
+void ClearScreen() {
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c) Screen::Put(c, r, ' ', 0x07);
+    SetCursor(1, 1);
+}
+
+void ClearRect(int column, int row, int width, int height) {
+    if (!Clip(column, row, width, height)) return;
+    for (int r = row; r < row + height; ++r)
+        for (int c = column; c < column + width; ++c) Screen::PutChar(c, r, ' ');
+}
+
+void PaintRect(std::uint8_t attr, int column, int row, int width, int height) {
+    if (!Clip(column, row, width, height)) return;
+    for (int r = row; r < row + height; ++r)
+        for (int c = column; c < column + width; ++c) Screen::PutAttr(c, r, attr);
+}
+
+void Reset() { state = State{}; }
+
+}  // namespace Place
