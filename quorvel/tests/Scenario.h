@@ -17,7 +17,10 @@
 #include "platform/Screen.h"
 #include "platform/Speaker.h"
 #include "toolkit/Place.h"
+#include "toolkit/Sounds.h"
 #include "toolkit/Wstring.h"
+#include "toolkit/audio.h"
+#include "toolkit/keyspec.h"
 #include "toolkit/misc.h"
 
 namespace Scenario {
@@ -33,6 +36,9 @@ inline void ResetAll(bool colour = true) {
     Place::Reset();
     Wstring::Reset();
     misc::Reset();
+    keyspec::Reset();
+    audio::Reset();
+    Sounds::Reset();
     Place::Init();
     Wstring::SetDisplayMode(colour ? Wstring::DisplayMode::Colour : Wstring::DisplayMode::Monochrome);
 }

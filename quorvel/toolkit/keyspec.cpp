@@ -1,0 +1,9 @@
+#include "toolkit/keyspec.h"
+
+namespace keyspec {
+
+Key ReadKey() { return Keyboard::Read(); }
+
+void Reset() {}
+
+}  // namespace keyspec
