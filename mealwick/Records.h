@@ -1,0 +1,107 @@
+// The five record files of the recipe program and their record layouts,
+// byte for byte. Every field is code page 437 text, left-justified and padded
+// with blanks; numbers are stored as decimal text (Numbers).
+//
+//   RECIPE.DAT  417-byte RecipeRecord, record n = recipe n
+//   RECIP1.DAT  600-byte IngredientRecord, record n = ingredients of recipe n
+//   RECIPE.CNT  12-byte CountRecord, record 1 only
+//   CLASS.DAT   14-byte ClassRecord, record n = n-th class entered
+//   SCLASS.DAT  14-byte ClassRecord, record n = n-th sub-class entered
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Records {
+
+struct RecipeRecord {
+  char name[31];
+  char classNumber[4];
+  char subClassNumber[4];
+  char servings[3];
+  char instructions[5][75];
+};
+
+struct IngredientRecord {
+  char quantities[120];      // PackList of the 20 quantities
+  char measures[120];        // PackList of the 20 measures
+  char ingredients[2][180];  // PackList of ingredients 1-10 and 11-20
+};
+
+struct CountRecord {
+  char recipes[3];
+  char classes[3];
+  char subClasses[3];
+  char reserved[3];  // never set; written back as read
+};
+
+struct ClassRecord {
+  char number[4];  // the number exactly as typed
+  char name[10];
+};
+
+static_assert(sizeof(RecipeRecord) == 417);
+static_assert(sizeof(IngredientRecord) == 600);
+static_assert(sizeof(CountRecord) == 12);
+static_assert(sizeof(ClassRecord) == 14);
+
+// The three counts in memory, read from RECIPE.CNT.
+struct RecipeCounts {
+  float recipes = 0;
+  float classes = 0;
+  float subClasses = 0;
+};
+
+enum class ClassKind { Class, SubClass };
+
+// The most recipes, classes or sub-classes a count field can hold.
+constexpr int MaxCount = 99;
+
+constexpr int IngredientLineCount = 20;
+constexpr int InstructionLineCount = 5;
+
+// The ingredient lines of a recipe as three lists of 20 texts.
+struct IngredientLines {
+  std::vector<std::string> quantities;
+  std::vector<std::string> measures;
+  std::vector<std::string> ingredients;
+};
+
+// Closes the files, opens all five (creating missing ones empty) and reads
+// the counts again. False when a file cannot be opened (LastError says why).
+bool OpenRecipeFiles();
+void CloseRecipeFiles();
+
+RecipeCounts& Counts();
+
+// The count record as read by OpenRecipeFiles; fields are changed one at a
+// time (SetCount) and the whole image is written back.
+CountRecord& CountImage();
+void SetCount(ClassKind kind, float count);  // class or sub-class count
+void SetRecipeCount(float count);
+bool WriteCountRecord();
+
+bool ReadRecipe(int n, RecipeRecord& record);
+bool WriteRecipe(int n, const RecipeRecord& record);
+bool ReadIngredients(int n, IngredientRecord& record);
+bool WriteIngredients(int n, const IngredientRecord& record);
+bool ReadClass(ClassKind kind, int n, ClassRecord& record);
+bool WriteClass(ClassKind kind, int n, const ClassRecord& record);
+
+// The first of records 1 to count whose number reads as number; 0 if none.
+int FindClassRecord(ClassKind kind, float count, float number);
+
+// The 10-character name of the class (or sub-class) numbered number; blanks
+// when no record carries that number.
+std::string ClassName(ClassKind kind, float number);
+
+IngredientLines Unpack(const IngredientRecord& record);
+IngredientRecord Pack(const IngredientLines& lines);
+
+// What went wrong with the last failed file operation, in words.
+const std::string& LastError();
+
+// Closes the files and forgets the counts (tests).
+void Reset();
+
+}  // namespace Records

@@ -1,0 +1,24 @@
+#include "platform/Keyboard.h"
+
+namespace Keyboard {
+
+namespace {
+bool quitting = false;
+}
+
+Key Read() {
+  if (quitting) return Key{0, Host::ScanQuit};
+  Key key = Host::WaitKey();
+  if (key.scan == Host::ScanQuit) quitting = true;
+  return key;
+}
+
+bool Quitting() { return quitting; }
+
+bool IsCancel(const Key& key) {
+  return key.ch == Escape || key.scan == Host::ScanQuit;
+}
+
+void Reset() { quitting = false; }
+
+}  // namespace Keyboard

@@ -1,0 +1,155 @@
+#include "platform/RecordFile.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace RecordFile {
+
+namespace {
+
+std::string Reason(int err) { return std::strerror(err); }
+
+bool ReadAt(int fd, unsigned char* buffer, std::size_t size, off_t offset, std::size_t& got) {
+  got = 0;
+  while (got < size) {
+    ssize_t n = pread(fd, buffer + got, size - got, offset + static_cast<off_t>(got));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool WriteAt(int fd, const unsigned char* buffer, std::size_t size, off_t offset) {
+  std::size_t done = 0;
+  while (done < size) {
+    ssize_t n = pwrite(fd, buffer + done, size - done, offset + static_cast<off_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string ResolveName(const std::string& name) {
+  struct stat st {};
+  if (stat(name.c_str(), &st) == 0) return name;
+  DIR* dir = opendir(".");
+  if (dir == nullptr) return name;
+  std::string found = name;
+  while (dirent* entry = readdir(dir)) {
+    if (strcasecmp(entry->d_name, name.c_str()) == 0) {
+      found = entry->d_name;
+      break;
+    }
+  }
+  closedir(dir);
+  return found;
+}
+
+bool Open(File& file, const std::string& name, int length) {
+  Close(file);
+  file.length = length;
+  file.name = ResolveName(name);
+  file.readOnly = false;
+  file.error.clear();
+  int fd = open(file.name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    int err = errno;
+    fd = open(file.name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) errno = err;
+    file.readOnly = fd >= 0;
+  }
+  if (fd < 0) {
+    file.error = "The file " + file.name + " cannot be opened: " + Reason(errno) + ".";
+    return false;
+  }
+  file.fd = fd;
+  return true;
+}
+
+void Close(File& file) {
+  if (file.fd >= 0) close(file.fd);
+  file.fd = -1;
+}
+
+bool IsOpen(const File& file) { return file.fd >= 0; }
+
+bool Read(File& file, long n, void* buffer) {
+  auto* bytes = static_cast<unsigned char*>(buffer);
+  std::memset(bytes, 0, static_cast<std::size_t>(file.length));
+  if (file.fd < 0) {
+    file.error = "The file " + file.name + " is not open.";
+    return false;
+  }
+  if (n < 1) return true;
+  std::size_t got = 0;
+  off_t offset = static_cast<off_t>(n - 1) * file.length;
+  if (!ReadAt(file.fd, bytes, static_cast<std::size_t>(file.length), offset, got)) {
+    file.error = "The file " + file.name + " cannot be read: " + Reason(errno) + ".";
+    std::memset(bytes, 0, static_cast<std::size_t>(file.length));
+    return false;
+  }
+  return true;
+}
+
+bool Write(File& file, long n, const void* buffer) {
+  if (file.fd < 0) {
+    file.error = "The file " + file.name + " is not open.";
+    return false;
+  }
+  if (file.readOnly) {
+    file.error = "The file " + file.name + " cannot be written: it may only be read.";
+    return false;
+  }
+  if (n < 1) {
+    file.error = "Record number " + std::to_string(n) + " of " + file.name + " does not exist.";
+    return false;
+  }
+  const auto size = static_cast<std::size_t>(file.length);
+  const off_t offset = static_cast<off_t>(n - 1) * file.length;
+  struct stat st {};
+  if (fstat(file.fd, &st) != 0) {
+    file.error = "The file " + file.name + " cannot be written: " + Reason(errno) + ".";
+    return false;
+  }
+  const off_t oldSize = st.st_size;
+  std::vector<unsigned char> old(size, 0);
+  std::size_t oldGot = 0;
+  if (offset < oldSize) ReadAt(file.fd, old.data(), size, offset, oldGot);
+
+  if (WriteAt(file.fd, static_cast<const unsigned char*>(buffer), size, offset) &&
+      fsync(file.fd) == 0) {
+    return true;
+  }
+  const int err = errno;
+  // Put back what was there, so that the file holds either the old record or
+  // the new one, never a mixture.
+  if (oldGot > 0) WriteAt(file.fd, old.data(), oldGot, offset);
+  if (offset + static_cast<off_t>(size) > oldSize) {
+    if (ftruncate(file.fd, oldSize) != 0) { /* nothing more can be done */ }
+  }
+  fsync(file.fd);
+  file.error = "The file " + file.name + " cannot be written: " + Reason(err) + ".";
+  return false;
+}
+
+}  // namespace RecordFile
