@@ -16,6 +16,7 @@
 #include "platform/MemoryHost.h"
 #include "platform/Screen.h"
 #include "platform/Speaker.h"
+#include "toolkit/Edit.h"
 #include "toolkit/Place.h"
 #include "toolkit/Sounds.h"
 #include "toolkit/Wstring.h"
@@ -39,6 +40,7 @@ inline void ResetAll(bool colour = true) {
     keyspec::Reset();
     audio::Reset();
     Sounds::Reset();
+    Edit::Reset();
     Place::Init();
     Wstring::SetDisplayMode(colour ? Wstring::DisplayMode::Colour : Wstring::DisplayMode::Monochrome);
 }
@@ -52,6 +54,50 @@ inline void Backspace() { MemoryHost::Key(Keyboard::Ordinary(Keyboard::kBackspac
 inline void Tab() { MemoryHost::Key(Keyboard::Ordinary(Keyboard::kTab)); }
 template <typename F>
 inline void AtWait(F check) { MemoryHost::Check(check); }
+
+// A key script in one string: ordinary characters stand for themselves,
+// '\n' is ENTER, and names in braces are the other keys: {Enter} {Esc} {BS}
+// {Tab} {Up} {Down} {L} {R} {Home} {End} {PgUp} {PgDn} {Ins} {Del} {F1} ...
+// {F10}. "{{" is a '{'.
+inline void Script(std::string_view keys) {
+    struct Name {
+        std::string_view name;
+        Keyboard::Key key;
+    };
+    using namespace Keyboard;
+    static const Name names[] = {
+        {"Enter", Ordinary(kEnter)}, {"Esc", Ordinary(kEsc)},       {"BS", Ordinary(kBackspace)},
+        {"Tab", Ordinary(kTab)},     {"Up", Extended(Scan::Up)},    {"Down", Extended(Scan::Down)},
+        {"L", Extended(Scan::Left)}, {"R", Extended(Scan::Right)},  {"Home", Extended(Scan::Home)},
+        {"End", Extended(Scan::End)}, {"PgUp", Extended(Scan::PgUp)}, {"PgDn", Extended(Scan::PgDn)},
+        {"Ins", Extended(Scan::Ins)}, {"Del", Extended(Scan::Del)},  {"F1", Extended(Scan::F1)},
+        {"F2", Extended(Scan::F2)},  {"F3", Extended(Scan::F3)},    {"F4", Extended(Scan::F4)},
+        {"F5", Extended(Scan::F5)},  {"F6", Extended(Scan::F6)},    {"F7", Extended(Scan::F7)},
+        {"F8", Extended(Scan::F8)},  {"F9", Extended(Scan::F9)},    {"F10", Extended(Scan::F10)},
+    };
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i] != '{' || (i + 1 < keys.size() && keys[i + 1] == '{')) {
+            if (keys[i] == '{') ++i;
+            MemoryHost::Keys(keys.substr(i, 1));
+            continue;
+        }
+        const std::size_t close = keys.find('}', i);
+        if (close == std::string_view::npos) {
+            ADD_FAILURE() << "unclosed key name in a script: " << keys;
+            return;
+        }
+        const std::string_view name = keys.substr(i + 1, close - i - 1);
+        bool found = false;
+        for (const Name& n : names) {
+            if (n.name == name) {
+                MemoryHost::Key(n.key);
+                found = true;
+            }
+        }
+        if (!found) ADD_FAILURE() << "unknown key {" << name << "} in a script";
+        i = close;
+    }
+}
 
 // The screen.
 inline std::string Row(int row) { return MemoryHost::Row(row); }
