@@ -3,7 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "Scenario.h"
 #include "app/HelpPages.h"
+#include "app/info.h"
 
 namespace {
 
@@ -86,6 +88,223 @@ TEST(HelpPagesTest, PrintingPageKeepsItsPauseLine) {
     for (int line = 0; line < HelpPages::kLines; ++line)
         found |= HelpPages::Line(16, line) == "       Press the Space Bar to Pause while Printing.";
     EXPECT_TRUE(found);
+}
+
+// ---- ShowHelp through the memory host ----
+
+constexpr int kPgDn = keyspec::PgDn;
+constexpr int kPgUp = keyspec::PgUp;
+const std::string kHelpHint = "Press PgDn or PgUp for more information,  Space Bar to Exit.";
+
+class ShowHelpTest : public Scenario::Test {
+protected:
+    void SetUp() override {
+        Scenario::Test::SetUp();
+        info::Reset();
+    }
+};
+
+// The help area (columns 4 to 74 of rows 12 to 21) as the page should show
+// it: each line at column 8, nothing else.
+::testing::AssertionResult ShowsPage(int page) {
+    for (int line = 0; line < HelpPages::kLines; ++line) {
+        std::string expected = "    " + std::string(HelpPages::Line(page, line));
+        expected.resize(71, ' ');
+        const std::string shown = Scenario::Text(4, 12 + line, 71);
+        if (shown != expected)
+            return ::testing::AssertionFailure() << "row " << 12 + line << " shows \"" << shown
+                                                 << "\" instead of page " << page << "'s \"" << expected << "\"";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+std::string Counter() { return Scenario::Text(0, 24, 8); }
+
+void ExpectPage(int page, const std::string& counter) {
+    Scenario::AtWait([page, counter] {
+        EXPECT_TRUE(ShowsPage(page));
+        EXPECT_EQ(Counter(), counter) << "page " << page;
+    });
+}
+
+::testing::AssertionResult AreaErased(std::uint8_t attr) {
+    for (int row = 12; row <= 21; ++row) {
+        if (Scenario::Text(4, row, 71) != std::string(71, ' '))
+            return ::testing::AssertionFailure() << "row " << row << " still shows text";
+        if (auto run = Scenario::AttrRun(4, row, 71, attr); !run) return run;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(ShowHelpTest, PagesDownAndUpFromTheMainMenuPageAndLeavesTheAreaBlack) {
+    misc::DrawBaseScreen();
+    for (int row = 12; row <= 21; ++row) Wstring::WriteAt(0, row, std::string(80, 'x'));
+    ExpectPage(2, " 3 of 20");
+    Scenario::AtWait([] {
+        EXPECT_EQ(Scenario::Text(10, 23, 60), kHelpHint);
+        // The frame: the whole area in Info colours, the rows around it untouched.
+        for (int row = 12; row <= 21; ++row) {
+            EXPECT_TRUE(Scenario::AttrRun(4, row, 71, 0x30));
+            EXPECT_EQ(Scenario::Text(0, row, 4), "xxxx");
+            EXPECT_EQ(Scenario::Text(75, row, 5), "xxxxx");
+        }
+    });
+    Scenario::Key(kPgDn);
+    ExpectPage(3, " 4 of 20");
+    Scenario::Key(kPgDn);
+    ExpectPage(4, " 5 of 20");
+    Scenario::Key(kPgUp);
+    ExpectPage(3, " 4 of 20");
+    Scenario::Keys(" ");
+    info::ShowHelp(2);
+
+    EXPECT_TRUE(AreaErased(0x00));
+    EXPECT_EQ(Scenario::Text(0, 24, 53), std::string(53, ' '));
+    EXPECT_EQ(Scenario::Text(10, 23, 60), std::string(60, ' '));
+    EXPECT_TRUE(Scenario::AttrRun(0, 24, 53, Wstring::ShownAttr(Wstring::ColourRole::Status, false)));
+    EXPECT_EQ(Scenario::Text(0, 12, 4), "xxxx");
+    EXPECT_EQ(MemoryHost::KeysLeft(), 0u);
+}
+
+TEST_F(ShowHelpTest, PagingWrapsAtTheEndsOfTheTwentyPages) {
+    ExpectPage(0, " 1 of 20");
+    Scenario::Key(kPgUp);
+    ExpectPage(19, "20 of 20");
+    Scenario::Key(kPgDn);
+    ExpectPage(0, " 1 of 20");
+    Scenario::Enter();  // ENTER pages on like PgDn
+    ExpectPage(1, " 2 of 20");
+    Scenario::Esc();
+    info::ShowHelp(0);
+    EXPECT_EQ(MemoryHost::KeysLeft(), 0u);
+}
+
+TEST_F(ShowHelpTest, ProblemsPageHasNoCounterAndIsLeftByPaging) {
+    misc::ShowMessage(misc::MessageArea::MessageLine, "Unable to write to disk.");
+    ExpectPage(20, "Unable t");
+    Scenario::Key(kPgDn);
+    ExpectPage(0, " 1 of 20");
+    Scenario::Key(keyspec::Del);
+    info::ShowHelp(20);
+
+    ExpectPage(20, "        ");
+    Scenario::Key(kPgUp);
+    ExpectPage(19, "20 of 20");
+    // Forty pages down never come back to page 20.
+    for (int i = 0; i < 40; ++i) {
+        Scenario::Key(kPgDn);
+        Scenario::AtWait([] { EXPECT_NE(Scenario::Text(8, 12, 9), "Problems:"); });
+    }
+    Scenario::Keys(" ");
+    info::ShowHelp(20);
+    EXPECT_EQ(MemoryHost::KeysLeft(), 0u);
+}
+
+TEST_F(ShowHelpTest, AFullCycleOfTwentyPagesBeeps) {
+    Sounds::SetStyle(Sounds::Style::Full);
+    struct Case {
+        int start, moves, scan, beeps, endPage;
+    };
+    const Case cases[] = {
+        {5, 19, kPgDn, 0, 4},  {5, 20, kPgDn, 1, 5}, {5, 20, kPgUp, 1, 5},
+        {20, 20, kPgDn, 1, 19}, {7, 39, kPgDn, 1, 6}, {7, 40, kPgUp, 2, 7},
+    };
+    for (const Case& c : cases) {
+        Scenario::ResetAll();
+        Sounds::SetStyle(Sounds::Style::Full);
+        for (int i = 0; i < c.moves; ++i) Scenario::Key(static_cast<std::uint8_t>(c.scan));
+        Scenario::AtWait([&c] { EXPECT_TRUE(ShowsPage(c.endPage)) << c.start << " " << c.moves; });
+        Scenario::Keys(" ");
+        info::ShowHelp(c.start);
+        EXPECT_EQ(Scenario::Beeps(), c.beeps) << "from " << c.start << ", " << c.moves << " moves";
+    }
+}
+
+TEST_F(ShowHelpTest, BackAndForthIsNoFullCycle) {
+    Sounds::SetStyle(Sounds::Style::Full);
+    for (int i = 0; i < 15; ++i) Scenario::Key(kPgDn);
+    for (int i = 0; i < 10; ++i) Scenario::Key(kPgUp);
+    for (int i = 0; i < 14; ++i) Scenario::Key(kPgDn);
+    Scenario::Keys(" ");
+    info::ShowHelp(0);
+    EXPECT_EQ(Scenario::Beeps(), 0);
+}
+
+TEST_F(ShowHelpTest, OtherKeysAreIgnoredWithoutRedrawing) {
+    Sounds::SetStyle(Sounds::Style::Full);
+    std::uint64_t drawn = 0;
+    Scenario::AtWait([&] { drawn = Screen::Generation(); });
+    Scenario::Keys("a");
+    Scenario::Key(keyspec::Up);
+    Scenario::Key(keyspec::Left);
+    Scenario::Key(keyspec::F1);
+    Scenario::Key(keyspec::Home);
+    Scenario::Keys("\x08");
+    Scenario::AtWait([&] {
+        EXPECT_EQ(Screen::Generation(), drawn);
+        EXPECT_TRUE(ShowsPage(8));
+    });
+    Scenario::Key(keyspec::Del);
+    info::ShowHelp(8);
+    EXPECT_EQ(Scenario::Beeps(), 0);
+}
+
+// Every page shown after every other leaves nothing of the one before: the
+// area shows exactly the new page's lines, in both display modes.
+TEST_F(ShowHelpTest, PagingLeavesNoTextOfThePreviousPage) {
+    for (bool colour : {true, false}) {
+        Scenario::ResetAll(colour);
+        for (int page = 1; page < 20; ++page) {
+            Scenario::Key(kPgDn);
+            Scenario::AtWait([page, colour] { EXPECT_TRUE(ShowsPage(page)) << (colour ? "colour" : "mono"); });
+        }
+        Scenario::Key(kPgDn);
+        Scenario::AtWait([] { EXPECT_TRUE(ShowsPage(0)); });
+        Scenario::Keys(" ");
+        info::ShowHelp(0);
+        EXPECT_EQ(MemoryHost::KeysLeft(), 0u);
+    }
+}
+
+TEST_F(ShowHelpTest, MonochromeLeavesTheAreaBlank) {
+    Scenario::ResetAll(false);
+    for (int row = 12; row <= 21; ++row) Wstring::WriteAt(0, row, std::string(80, 'x'));
+    Scenario::AtWait([] {
+        EXPECT_TRUE(ShowsPage(9));
+        EXPECT_TRUE(Scenario::AttrRun(4, 12, 71, 0x07));
+        EXPECT_EQ(Counter(), "10 of 20");
+    });
+    Scenario::Keys(" ");
+    info::ShowHelp(9);
+    EXPECT_TRUE(AreaErased(0x07));
+    EXPECT_EQ(Scenario::Text(0, 24, 53), std::string(53, ' '));
+    EXPECT_EQ(Scenario::Text(10, 23, 60), std::string(60, ' '));
+    EXPECT_EQ(Scenario::Text(0, 15, 4), "xxxx");
+}
+
+TEST_F(ShowHelpTest, CurrentPageStartsAtThreeAndFollowsSetHelpPage) {
+    EXPECT_EQ(info::CurrentHelpPage(), 3);
+    ExpectPage(3, " 4 of 20");
+    Scenario::Keys(" ");
+    info::ShowCurrentHelp();
+
+    info::SetHelpPage(0);
+    ExpectPage(0, " 1 of 20");
+    Scenario::Keys(" ");
+    info::ShowCurrentHelp();
+
+    info::SetHelpPage(1);
+    info::SetHelpPage(21);  // not a page: ignored
+    EXPECT_EQ(info::CurrentHelpPage(), 1);
+    info::Reset();
+    EXPECT_EQ(info::CurrentHelpPage(), 3);
+}
+
+TEST_F(ShowHelpTest, NoHelpLeavesTheScreenAlone) {
+    const std::uint64_t before = Screen::Generation();
+    info::NoHelp();
+    EXPECT_EQ(Screen::Generation(), before);
+    EXPECT_EQ(MemoryHost::Waits(), 0u);
 }
 
 }  // namespace
