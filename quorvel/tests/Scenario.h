@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/info.h"
 #include "platform/Keyboard.h"
 #include "platform/MemoryHost.h"
 #include "platform/Screen.h"
@@ -41,6 +42,7 @@ inline void ResetAll(bool colour = true) {
     audio::Reset();
     Sounds::Reset();
     Edit::Reset();
+    info::Reset();
     Place::Init();
     Wstring::SetDisplayMode(colour ? Wstring::DisplayMode::Colour : Wstring::DisplayMode::Monochrome);
 }
