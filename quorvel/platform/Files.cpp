@@ -1,0 +1,478 @@
+#include "platform/Files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+
+namespace Files {
+namespace {
+
+// DOS hands out 0-4 for the standard devices; files start at 5.
+constexpr Handle kFirstHandle = 5;
+constexpr int kSlots = 250;
+
+struct Slot {
+    int fd = -1;
+    bool written = false;
+};
+
+struct State {
+    std::array<Slot, kSlots> slots{};
+};
+
+State state;
+
+Outcome Dos(std::uint16_t error) { return Outcome{error, Critical::None}; }
+Outcome Crit(int code) { return Outcome{Error::None, code}; }
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i])) return false;
+    return true;
+}
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+std::string Join(const std::string& base, std::string_view part) {
+    std::string out = base;
+    if (out.empty()) return std::string(part);
+    if (out.back() != '/') out += '/';
+    out += part;
+    return out;
+}
+
+// The entry of directory dir whose name is part, exactly or else in
+// another letter case. Empty when there is none.
+std::string FindEntry(const std::string& dir, std::string_view part) {
+    const std::string exact = Join(dir, part);
+    if (Exists(exact)) return exact;
+    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+    if (d == nullptr) return {};
+    std::string found;
+    while (dirent* e = readdir(d)) {
+        if (SameIgnoringCase(e->d_name, part)) {
+            found = Join(dir, e->d_name);
+            break;
+        }
+    }
+    closedir(d);
+    return found;
+}
+
+// Splits a DOS name into its drive check and its parts. The drive, when
+// given, must be C:. Absolute names start at "/", others at "".
+bool Split(std::string_view name, std::string& root, std::string& rest, Outcome& failure) {
+    if (name.size() >= 2 && name[1] == ':') {
+        if (Lower(name[0]) != 'c') {
+            failure = Dos(Error::InvalidDrive);
+            return false;
+        }
+        name.remove_prefix(2);
+    }
+    rest.assign(name);
+    for (char& c : rest)
+        if (c == '\\') c = '/';
+    root = (!rest.empty() && rest[0] == '/') ? "/" : "";
+    return true;
+}
+
+// Resolves every part of a DOS name to an existing entry, letter case
+// aside; the last part is kept as typed when nothing of that name exists
+// and lastMayBeNew is set. A missing directory on the way is "path not
+// found"; a missing last part "file not found" (lastMayBeNew clear).
+bool Resolve(std::string_view name, bool lastMayBeNew, std::string& path, Outcome& failure) {
+    std::string rest;
+    if (!Split(name, path, rest, failure)) return false;
+    std::size_t pos = 0;
+    bool any = false;
+    while (pos <= rest.size()) {
+        std::size_t slash = rest.find('/', pos);
+        if (slash == std::string::npos) slash = rest.size();
+        const std::string_view part(rest.data() + pos, slash - pos);
+        const bool last = slash >= rest.size();
+        pos = slash + 1;
+        if (part.empty()) {
+            if (last) break;
+            continue;
+        }
+        any = true;
+        if (part == "." || part == "..") {
+            path = Join(path, part);
+            continue;
+        }
+        std::string found = FindEntry(path, part);
+        if (found.empty()) {
+            if (!last) {
+                failure = Dos(Error::PathNotFound);
+                return false;
+            }
+            if (!lastMayBeNew) {
+                failure = Dos(Error::FileNotFound);
+                return false;
+            }
+            found = Join(path, part);
+        }
+        path = std::move(found);
+    }
+    if (!any && path.empty()) {
+        failure = Dos(lastMayBeNew ? Error::PathNotFound : Error::FileNotFound);
+        return false;
+    }
+    return true;
+}
+
+Slot* SlotOf(Handle handle) {
+    if (handle < kFirstHandle || handle >= kFirstHandle + kSlots) return nullptr;
+    Slot& slot = state.slots[handle - kFirstHandle];
+    return slot.fd < 0 ? nullptr : &slot;
+}
+
+Outcome Adopt(int fd, Handle& handle) {
+    for (int i = 0; i < kSlots; ++i) {
+        if (state.slots[i].fd < 0) {
+            state.slots[i] = Slot{fd, false};
+            handle = static_cast<Handle>(kFirstHandle + i);
+            return Outcome{};
+        }
+    }
+    close(fd);
+    return Dos(Error::TooManyFiles);
+}
+
+std::string DirectoryOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// Makes a change of names in a directory durable.
+void SyncDirectory(const std::string& path) {
+    const int fd = open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
+    int fd;
+    do {
+        fd = open(path, flags | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Open and create refuse directories as DOS does.
+bool IsDirectory(int fd) {
+    struct stat st;
+    return fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+Outcome FromErrno(int err, Doing doing) {
+    switch (err) {
+        case 0: return Outcome{};
+        case ENOENT: return Dos(Error::FileNotFound);
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case ELOOP: return Dos(Error::PathNotFound);
+        case EACCES:
+        case EPERM:
+        case EISDIR:
+        case EEXIST:
+        case ENOTEMPTY:
+        case ETXTBSY:
+        case EBUSY: return Dos(Error::AccessDenied);
+        case EMFILE:
+        case ENFILE: return Dos(Error::TooManyFiles);
+        case EBADF: return Dos(Error::InvalidHandle);
+        case ENOMEM: return Dos(Error::NoMemory);
+        case EXDEV: return Dos(Error::NotSameDevice);
+        case EINVAL: return Dos(Error::InvalidFunction);
+        case EROFS: return Crit(Critical::WriteProtected);
+        case ENXIO:
+        case ENODEV:
+        case ENOMEDIUM:
+        case EMEDIUMTYPE:
+        case ETIMEDOUT:
+        case EHOSTDOWN: return Crit(Critical::DriveNotReady);
+        case EIO:
+            switch (doing) {
+                case Doing::Reading: return Crit(Critical::ReadFault);
+                case Doing::Writing: return Crit(Critical::WriteFault);
+                case Doing::Naming: return Crit(Critical::GeneralFailure);
+            }
+            break;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            // Data that cannot be written is a write fault; a directory that
+            // takes no more names is refused as DOS refuses a full one.
+            if (doing == Doing::Writing) return Crit(Critical::WriteFault);
+            return Dos(Error::AccessDenied);
+        default: break;
+    }
+    return Dos(Error::GeneralFailure);
+}
+
+Outcome Open(std::string_view name, int mode, Handle& handle) {
+    int flags;
+    switch (mode) {
+        case 0: flags = O_RDONLY; break;
+        case 1: flags = O_WRONLY; break;
+        case 2: flags = O_RDWR; break;
+        default: return Dos(Error::InvalidFunction);  // "invalid access code" in DOS terms
+    }
+    std::string path;
+    Outcome failure;
+    if (!Resolve(name, false, path, failure)) return failure;
+    const int fd = OpenRetrying(path.c_str(), flags);
+    if (fd < 0) return FromErrno(errno, Doing::Naming);
+    if (IsDirectory(fd)) {
+        close(fd);
+        return Dos(Error::AccessDenied);
+    }
+    return Adopt(fd, handle);
+}
+
+Outcome Create(std::string_view name, Handle& handle) {
+    std::string path;
+    Outcome failure;
+    if (!Resolve(name, true, path, failure)) return failure;
+    const int fd = OpenRetrying(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0) return FromErrno(errno, Doing::Naming);
+    const Outcome adopted = Adopt(fd, handle);
+    if (adopted.Ok()) state.slots[handle - kFirstHandle].written = true;
+    return adopted;
+}
+
+Outcome Close(Handle handle) {
+    Slot* slot = SlotOf(handle);
+    if (slot == nullptr) return Dos(Error::InvalidHandle);
+    Outcome result;
+    if (slot->written && fsync(slot->fd) != 0 && errno != EINVAL && errno != EROFS)
+        result = FromErrno(errno, Doing::Writing);
+    if (close(slot->fd) != 0 && result.Ok() && errno != EINTR)
+        result = FromErrno(errno, Doing::Writing);
+    *slot = Slot{};
+    return result;
+}
+
+Outcome Read(Handle handle, void* buffer, std::uint16_t count, std::uint16_t& actual) {
+    actual = 0;
+    Slot* slot = SlotOf(handle);
+    if (slot == nullptr) return Dos(Error::InvalidHandle);
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    while (actual < count) {
+        const ssize_t got = read(slot->fd, bytes + actual, count - actual);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            if (errno == EBADF) return Dos(Error::AccessDenied);  // opened for writing only
+            return FromErrno(errno, Doing::Reading);
+        }
+        if (got == 0) break;
+        actual = static_cast<std::uint16_t>(actual + got);
+    }
+    return Outcome{};
+}
+
+Outcome Write(Handle handle, const void* buffer, std::uint16_t count, std::uint16_t& written) {
+    written = 0;
+    Slot* slot = SlotOf(handle);
+    if (slot == nullptr) return Dos(Error::InvalidHandle);
+    slot->written = true;
+    const auto* bytes = static_cast<const unsigned char*>(buffer);
+    while (written < count) {
+        const ssize_t put = write(slot->fd, bytes + written, count - written);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            // A full disk is a short write, not a failure of the call.
+            if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) break;
+            // The handle is good, so a refused write means a file opened for reading.
+            if (errno == EBADF) return Dos(Error::AccessDenied);
+            return FromErrno(errno, Doing::Writing);
+        }
+        if (put == 0) break;
+        written = static_cast<std::uint16_t>(written + put);
+    }
+    return Outcome{};
+}
+
+Outcome Seek(Handle handle, std::int32_t offset, int whence, std::uint32_t& position) {
+    Slot* slot = SlotOf(handle);
+    if (slot == nullptr) return Dos(Error::InvalidHandle);
+    int how;
+    switch (whence) {
+        case 0: how = SEEK_SET; break;
+        case 1: how = SEEK_CUR; break;
+        case 2: how = SEEK_END; break;
+        default: return Dos(Error::InvalidFunction);
+    }
+    const off_t at = lseek(slot->fd, offset, how);
+    if (at < 0) return FromErrno(errno, Doing::Reading);
+    if (at > static_cast<off_t>(UINT32_MAX)) return Dos(Error::InvalidFunction);
+    position = static_cast<std::uint32_t>(at);
+    return Outcome{};
+}
+
+Outcome Rename(std::string_view oldName, std::string_view newName) {
+    std::string from, to;
+    Outcome failure;
+    if (!Resolve(oldName, false, from, failure)) return failure;
+    if (!Resolve(newName, true, to, failure)) return failure;
+    if (Exists(to)) {
+        // Only the same file may be met: a change of letter case, which
+        // takes the new name as typed.
+        struct stat a, b;
+        if (lstat(from.c_str(), &a) != 0 || lstat(to.c_str(), &b) != 0 || a.st_ino != b.st_ino ||
+            a.st_dev != b.st_dev)
+            return Dos(Error::AccessDenied);
+        std::string root, rest;
+        Split(newName, root, rest, failure);
+        const std::size_t slash = rest.rfind('/');
+        to = Join(DirectoryOf(to), std::string_view(rest).substr(slash == std::string::npos ? 0 : slash + 1));
+    }
+    if (rename(from.c_str(), to.c_str()) != 0) return FromErrno(errno, Doing::Naming);
+    SyncDirectory(to);
+    if (DirectoryOf(to) != DirectoryOf(from)) SyncDirectory(from);
+    return Outcome{};
+}
+
+Outcome Delete(std::string_view name) {
+    std::string path;
+    Outcome failure;
+    if (!Resolve(name, false, path, failure)) return failure;
+    if (unlink(path.c_str()) != 0) return FromErrno(errno, Doing::Naming);
+    return Outcome{};
+}
+
+Outcome Replace(std::string_view fresh, std::string_view target, std::string_view backup) {
+    std::string freshPath, targetPath, backupPath;
+    Outcome failure;
+    if (!Resolve(fresh, false, freshPath, failure)) return failure;
+    if (!Resolve(target, true, targetPath, failure)) return failure;
+    if (!Resolve(backup, true, backupPath, failure)) return failure;
+    if (Exists(targetPath)) {
+        // The old contents take the backup name while still under their
+        // own; a file system without hard links gets a plain rename, which
+        // leaves a short moment without the target.
+        if (Exists(backupPath)) unlink(backupPath.c_str());
+        if (link(targetPath.c_str(), backupPath.c_str()) != 0) rename(targetPath.c_str(), backupPath.c_str());
+    }
+    if (rename(freshPath.c_str(), targetPath.c_str()) != 0) return FromErrno(errno, Doing::Naming);
+    SyncDirectory(targetPath);
+    return Outcome{};
+}
+
+int CurrentDrive() { return 2; }
+
+void SelectDrive(int) {}
+
+Outcome CurrentDirectory(std::string& path) {
+    std::array<char, PATH_MAX> buffer{};
+    if (getcwd(buffer.data(), buffer.size()) == nullptr) return FromErrno(errno, Doing::Naming);
+    path.assign(buffer.data());
+    if (!path.empty() && path[0] == '/') path.erase(0, 1);
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return Outcome{};
+}
+
+Outcome ChangeDirectory(std::string_view name) {
+    std::string path;
+    Outcome failure;
+    if (!Resolve(name, false, path, failure))
+        return failure.error == Error::FileNotFound ? Dos(Error::PathNotFound) : failure;
+    if (chdir(path.c_str()) != 0) {
+        const Outcome o = FromErrno(errno, Doing::Naming);
+        return o.error == Error::FileNotFound ? Dos(Error::PathNotFound) : o;
+    }
+    return Outcome{};
+}
+
+bool Matches(std::string_view pattern, std::string_view name) {
+    if (pattern == "*.*") return true;
+    // Iterative wildcard match with backtracking to the last star.
+    std::size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || Lower(pattern[p]) == Lower(name[n]))) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+Outcome Search(std::string_view pattern, const std::function<bool(std::string_view name)>& visit) {
+    std::size_t cut = pattern.find_last_of("\\/");
+    if (cut == std::string_view::npos && pattern.size() >= 2 && pattern[1] == ':') cut = 1;
+    const std::string_view dirPart = cut == std::string_view::npos ? std::string_view{} : pattern.substr(0, cut + 1);
+    const std::string_view namePart = cut == std::string_view::npos ? pattern : pattern.substr(cut + 1);
+
+    std::string dir;
+    if (dirPart.empty() || dirPart == "C:" || dirPart == "c:") {
+        dir = ".";
+    } else {
+        Outcome failure;
+        if (!Resolve(dirPart, false, dir, failure))
+            return failure.error == Error::FileNotFound ? Dos(Error::PathNotFound) : failure;
+        if (dir.empty()) dir = ".";
+    }
+    DIR* d = opendir(dir.c_str());
+    if (d == nullptr) {
+        const Outcome o = FromErrno(errno, Doing::Naming);
+        return o.error == Error::FileNotFound ? Dos(Error::PathNotFound) : o;
+    }
+    bool any = false;
+    while (dirent* e = readdir(d)) {
+        const std::string_view entry(e->d_name);
+        if (entry.empty() || entry[0] == '.') continue;
+        if (!Matches(namePart, entry)) continue;
+        bool regular = e->d_type == DT_REG;
+        if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+            struct stat st;
+            regular = fstatat(dirfd(d), e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+        }
+        if (!regular) continue;
+        any = true;
+        if (!visit(entry)) break;
+    }
+    closedir(d);
+    return any ? Outcome{} : Dos(Error::NoMoreFiles);
+}
+
+bool HostPath(std::string_view name, std::string& path) {
+    Outcome failure;
+    return Resolve(name, true, path, failure);
+}
+
+void Reset() {
+    for (Slot& slot : state.slots) {
+        if (slot.fd >= 0) close(slot.fd);
+        slot = Slot{};
+    }
+}
+
+}  // namespace Files

@@ -1,0 +1,115 @@
+// The PC file services over POSIX. Names follow DOS rules on top of the
+// Linux file system: the whole file system is drive C:, a path may use `\`
+// or `/`, and an existing file or directory is found whatever the letter
+// case of its name (a name that matches exactly is preferred; a new file
+// gets the name as typed). Each service reports what DOS would: a DOS error
+// number, or the code a DOS critical error would have carried.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace Files {
+
+using Handle = std::uint16_t;
+
+// DOS error numbers a service can report.
+namespace Error {
+constexpr std::uint16_t None = 0;
+constexpr std::uint16_t InvalidFunction = 1;
+constexpr std::uint16_t FileNotFound = 2;
+constexpr std::uint16_t PathNotFound = 3;
+constexpr std::uint16_t TooManyFiles = 4;
+constexpr std::uint16_t AccessDenied = 5;
+constexpr std::uint16_t InvalidHandle = 6;
+constexpr std::uint16_t NoMemory = 8;
+constexpr std::uint16_t InvalidData = 13;
+constexpr std::uint16_t InvalidDrive = 15;
+constexpr std::uint16_t NotSameDevice = 17;
+constexpr std::uint16_t NoMoreFiles = 18;
+constexpr std::uint16_t GeneralFailure = 31;  // anything without a DOS name
+}  // namespace Error
+
+// Critical-error codes (what the critical-error handler would be given).
+namespace Critical {
+constexpr int None = -1;
+constexpr int WriteProtected = 0;
+constexpr int DriveNotReady = 2;
+constexpr int WriteFault = 10;
+constexpr int ReadFault = 11;
+constexpr int GeneralFailure = 12;
+}  // namespace Critical
+
+struct Outcome {
+    std::uint16_t error = Error::None;  // DOS error number, 0 when the call succeeded
+    int critical = Critical::None;      // critical-error code raised during the call
+    bool Ok() const { return error == Error::None && critical == Critical::None; }
+};
+
+// What went wrong in a Linux call, as DOS would say it. What the call was
+// doing tells a read fault from a write fault (EIO) and a full disk during a
+// write from a full directory.
+enum class Doing { Reading, Writing, Naming };
+Outcome FromErrno(int err, Doing doing);
+
+// Opens an existing file: mode 0 read, 1 write, 2 both. Nothing is truncated.
+Outcome Open(std::string_view name, int mode, Handle& handle);
+
+// Creates a file, or truncates an existing one, for reading and writing.
+Outcome Create(std::string_view name, Handle& handle);
+
+// Closes a handle; a file that was written is flushed to the disk first.
+Outcome Close(Handle handle);
+
+// Reads or writes up to count bytes. A write that finds the disk full ends
+// without an error and with fewer bytes written, as DOS does.
+Outcome Read(Handle handle, void* buffer, std::uint16_t count, std::uint16_t& actual);
+Outcome Write(Handle handle, const void* buffer, std::uint16_t count, std::uint16_t& written);
+
+// Moves the file pointer: whence 0 from the start, 1 from the current
+// position, 2 from the end; position receives the new offset.
+Outcome Seek(Handle handle, std::int32_t offset, int whence, std::uint32_t& position);
+
+// DOS rename: fails with access denied when the new name exists already.
+Outcome Rename(std::string_view oldName, std::string_view newName);
+Outcome Delete(std::string_view name);
+
+// Replaces target by the file fresh without a moment in which target is
+// missing: target's current contents become backup (which must not exist),
+// then fresh takes target's name in one step. Both are flushed to the disk.
+Outcome Replace(std::string_view fresh, std::string_view target, std::string_view backup);
+
+// The current drive (0 = A:); always C:, the only drive there is.
+int CurrentDrive();
+// Selects a drive; a drive that does not exist leaves the current one.
+void SelectDrive(int drive);
+
+// The current directory of the current drive without the drive and without
+// a leading backslash ("" at the root, "home\ann" below it).
+Outcome CurrentDirectory(std::string& path);
+Outcome ChangeDirectory(std::string_view path);
+
+// Lists the normal files (no directories, no hidden dot-files, nothing but
+// regular files) that match pattern, in the order the directory holds them.
+// The pattern may start with a drive and directory; its last part holds the
+// wildcards `*` and `?`, matched without regard to letter case, "*.*"
+// matching every name. visit gets the bare file name and returns false to
+// stop. The outcome is "no more files" when nothing matched and "path not
+// found" when the directory does not exist.
+Outcome Search(std::string_view pattern, const std::function<bool(std::string_view name)>& visit);
+
+// True when name (a bare file name) matches a wildcard pattern as Search
+// matches it.
+bool Matches(std::string_view pattern, std::string_view name);
+
+// The Linux path a DOS name stands for, resolved as Open would resolve it;
+// false when the name cannot stand for a path (another drive, a missing
+// directory on the way).
+bool HostPath(std::string_view name, std::string& path);
+
+// Closes every handle still open (for tests and at exit).
+void Reset();
+
+}  // namespace Files

@@ -1,0 +1,64 @@
+// The first parallel printer as the BIOS printer service offers it:
+// initialise, read the status, send a byte. Behind it is the destination
+// named by QUORVEL_PRINTER:
+//   /path/to/file    the bytes are appended to the file unchanged
+//   |command         each print job is piped unchanged to the command
+//   text:|command    each job is turned into plain UTF-8 text for the command
+//   text:/path       the same text appended to a file
+//   (not set)        the job goes to the default CUPS printer as text,
+//                    through "lp -o document-format=text/plain"
+// Text means: code page 437 turned into UTF-8, the dot-matrix control codes
+// (0x0F, 0x12, ESC and the byte after it) and carriage returns left out,
+// line feeds and form feeds kept. Commands run as /bin/sh -c with the text
+// of the variable; their output is thrown away.
+//
+// A job runs from an initialisation (or the first byte sent after the last
+// job ended) to EndJob. A destination that cannot be opened is a printer that
+// is not selected; one that fails while written to reports an I/O error
+// until the next job.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace Printer {
+
+// Status byte bits, as the BIOS returns them.
+constexpr std::uint8_t kIoError = 0x08;
+constexpr std::uint8_t kSelected = 0x10;
+constexpr std::uint8_t kOutOfPaper = 0x20;
+constexpr std::uint8_t kNotBusy = 0x80;
+
+std::uint8_t Status();
+std::uint8_t Initialise();
+std::uint8_t Send(std::uint8_t byte);
+
+// Ends the job: the destination gets everything sent, a command is waited for.
+void EndJob();
+
+// True when the last job that ended could not be delivered completely
+// (a write failed, or its command ended with a non-zero status).
+bool LastJobFailed();
+
+struct Destination {
+    bool command = false;  // false: a file
+    bool text = false;     // turn the bytes into plain text first
+    std::string target;    // file path or command line
+    bool standard = false; // the default CUPS printer (the variable not set)
+};
+
+// The destination a value of QUORVEL_PRINTER names (nullptr: not set).
+Destination Parse(const char* value);
+
+// The conversion of a job to text, byte by byte; state carries an ESC over
+// to the byte after it.
+struct TextState {
+    bool afterEscape = false;
+};
+void AppendText(TextState& state, std::uint8_t byte, std::string& out);
+
+// Ends a running job and forgets every state (for tests).
+void Reset();
+
+}  // namespace Printer

@@ -1,0 +1,375 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "platform/Files.h"
+#include "store/dosio.h"
+
+namespace {
+
+using dosio::IoResult;
+
+class DosioTest : public ::testing::Test {
+protected:
+    void SetUp() override { dosio::Reset(); }
+    void TearDown() override { dosio::Reset(); }
+    TempDir dir;
+};
+
+IoResult CreateWith(const std::string& name, const std::string& bytes) {
+    dosio::FileHandle h = 0;
+    IoResult r = dosio::Create(h, name, true);
+    if (r != IoResult::ok) return r;
+    r = dosio::WriteString(h, bytes);
+    dosio::Close(h);
+    return r;
+}
+
+TEST(DosioMapping, DosErrorNumbers) {
+    const struct {
+        std::uint16_t error;
+        IoResult expected;
+    } cases[] = {
+        {0, IoResult::ok},           {1, IoResult::failed},        {2, IoResult::notFound},
+        {3, IoResult::noPath},       {4, IoResult::tooManyFiles},  {5, IoResult::accessDenied},
+        {6, IoResult::badHandle},    {7, IoResult::failed},        {8, IoResult::noMemory},
+        {9, IoResult::failed},       {10, IoResult::failed},       {11, IoResult::failed},
+        {12, IoResult::failed},      {13, IoResult::dataError},    {15, IoResult::badDrive},
+        {18, IoResult::notFound},    {14, IoResult::failed},       {17, IoResult::failed},
+        {32, IoResult::failed},
+    };
+    for (const auto& c : cases) EXPECT_EQ(dosio::MapDosError(c.error), c.expected) << c.error;
+}
+
+TEST(DosioMapping, CriticalErrorCodes) {
+    const IoResult expected[] = {
+        IoResult::writeProtected, IoResult::badDrive,       IoResult::notReady, IoResult::failed,
+        IoResult::dataError,      IoResult::failed,         IoResult::generalFailure,
+        IoResult::notReady,       IoResult::dataError,      IoResult::noPaper,  IoResult::dataError,
+        IoResult::dataError,      IoResult::generalFailure, IoResult::failed,
+    };
+    for (int code = 0; code <= 13; ++code) EXPECT_EQ(dosio::MapCriticalError(code), expected[code]) << code;
+}
+
+// Linux errors reach the caller through DOS error numbers and critical
+// errors, then through the two tables.
+TEST(DosioMapping, LinuxErrors) {
+    using Files::Doing;
+    const struct {
+        int err;
+        Doing doing;
+        IoResult expected;
+    } cases[] = {
+        {ENOENT, Doing::Naming, IoResult::notFound},     {ENOTDIR, Doing::Naming, IoResult::noPath},
+        {EACCES, Doing::Naming, IoResult::accessDenied}, {EPERM, Doing::Naming, IoResult::accessDenied},
+        {EISDIR, Doing::Naming, IoResult::accessDenied}, {EMFILE, Doing::Naming, IoResult::tooManyFiles},
+        {EBADF, Doing::Reading, IoResult::badHandle},    {ENOMEM, Doing::Naming, IoResult::noMemory},
+        {EROFS, Doing::Writing, IoResult::writeProtected}, {EIO, Doing::Reading, IoResult::dataError},
+        {EIO, Doing::Writing, IoResult::dataError},      {EIO, Doing::Naming, IoResult::generalFailure},
+        {ENOMEDIUM, Doing::Reading, IoResult::notReady}, {ENXIO, Doing::Naming, IoResult::notReady},
+        {ENOSPC, Doing::Naming, IoResult::accessDenied}, {EPROTO, Doing::Naming, IoResult::failed},
+        {EXDEV, Doing::Naming, IoResult::failed},
+    };
+    for (const auto& c : cases) {
+        const Files::Outcome o = Files::FromErrno(c.err, c.doing);
+        const IoResult r = o.critical >= 0 ? dosio::MapCriticalError(o.critical) : dosio::MapDosError(o.error);
+        EXPECT_EQ(r, c.expected) << "errno " << c.err;
+    }
+}
+
+TEST_F(DosioTest, ReadCharTurnsCrLfIntoLf) {
+    TempDir::write("t.txt", "AB\r\nC");
+    dosio::FileHandle h = 0;
+    ASSERT_EQ(dosio::Open(h, "t.txt", 0), IoResult::ok);
+    std::string got;
+    char ch = 0;
+    while (dosio::ReadChar(h, ch) == IoResult::ok) got += ch;
+    EXPECT_EQ(got, "AB\nC");
+    EXPECT_EQ(ch, 'C');
+    EXPECT_EQ(dosio::Close(h), IoResult::ok);
+}
+
+TEST_F(DosioTest, ReadCharOnALoneFinalCr) {
+    TempDir::write("t.txt", "X\r");
+    dosio::FileHandle h = 0;
+    ASSERT_EQ(dosio::Open(h, "t.txt", 0), IoResult::ok);
+    char ch = 0;
+    EXPECT_EQ(dosio::ReadChar(h, ch), IoResult::ok);
+    EXPECT_EQ(ch, 'X');
+    EXPECT_EQ(dosio::ReadChar(h, ch), IoResult::endOfFile);
+    EXPECT_EQ(ch, '\r');
+    ch = 'z';
+    EXPECT_EQ(dosio::ReadChar(h, ch), IoResult::endOfFile);
+    EXPECT_EQ(ch, 'z');
+    dosio::Close(h);
+}
+
+TEST_F(DosioTest, WriteCharWritesLineEndsAsCrLf) {
+    dosio::FileHandle h = 0;
+    ASSERT_EQ(dosio::Create(h, "w.txt", true), IoResult::ok);
+    EXPECT_EQ(dosio::WriteChar(h, 'a'), IoResult::ok);
+    EXPECT_EQ(dosio::WriteChar(h, '\n'), IoResult::ok);
+    EXPECT_EQ(dosio::WriteChar(h, dosio::kEndOfLine), IoResult::ok);
+    EXPECT_EQ(dosio::WriteChar(h, 26), IoResult::ok);
+    const char block[4] = {'x', 0, 'y', 0};
+    EXPECT_EQ(dosio::WriteBlock(h, block), IoResult::ok);
+    EXPECT_EQ(dosio::WriteString(h, block), IoResult::ok);
+    dosio::Close(h);
+    EXPECT_EQ(TempDir::read("w.txt"), std::string("a\r\n\r\n\x1Ax\0y\0x", 11));
+}
+
+TEST_F(DosioTest, PositionsAndShortReads) {
+    EXPECT_EQ(dosio::MakePosition(949, 62).high, 0);
+    EXPECT_EQ(dosio::MakePosition(949, 62).low, 58838);
+    EXPECT_EQ(dosio::MakePosition(0xFFFF, 0xFFFF).Value(), 0xFFFE0001u);
+
+    TempDir::write("p.dat", "0123456789");
+    dosio::FileHandle h = 0;
+    ASSERT_EQ(dosio::Open(h, "p.dat", 0), IoResult::ok);
+    ASSERT_EQ(dosio::SetPosition(h, dosio::MakePosition(2, 3)), IoResult::ok);
+    char buffer[8] = {};
+    std::uint16_t actual = 0;
+    EXPECT_EQ(dosio::ReadBytes(h, buffer, 8, actual), IoResult::ok);
+    EXPECT_EQ(actual, 4);
+    EXPECT_EQ(std::string(buffer, 4), "6789");
+    dosio::FilePosition at;
+    EXPECT_EQ(dosio::GetPosition(h, at), IoResult::ok);
+    EXPECT_EQ(at.Value(), 10u);
+    dosio::Close(h);
+}
+
+TEST_F(DosioTest, CreateWithAndWithoutReplacing) {
+    TempDir::write("old.dat", "contents");
+    dosio::FileHandle h = 0;
+    EXPECT_EQ(dosio::Create(h, "old.dat", false), IoResult::exists);
+    EXPECT_EQ(TempDir::read("old.dat"), "contents");
+    EXPECT_EQ(dosio::Create(h, "OLD.DAT", false), IoResult::exists);
+
+    ASSERT_EQ(dosio::Create(h, "new.dat", false), IoResult::ok);
+    dosio::Close(h);
+    EXPECT_TRUE(TempDir::exists("new.dat"));
+
+    ASSERT_EQ(dosio::Create(h, "old.dat", true), IoResult::ok);
+    dosio::Close(h);
+    EXPECT_EQ(TempDir::read("old.dat"), "");
+}
+
+TEST_F(DosioTest, NamesAreCutAt79Characters) {
+    const std::string longName(100, 'n');
+    ASSERT_EQ(CreateWith(longName, "x"), IoResult::ok);
+    EXPECT_TRUE(TempDir::exists(std::string(79, 'n')));
+    dosio::FileHandle h = 0;
+    EXPECT_EQ(dosio::Open(h, std::string(79, 'n') + "zzz", 0), IoResult::ok);
+    dosio::Close(h);
+    // A fixed array without a NUL is read to its capacity only.
+    char name[6] = {'a', 'b', 'c', '.', 't', 'x'};
+    ASSERT_EQ(CreateWith(std::string(name, 6), "y"), IoResult::ok);
+    EXPECT_EQ(dosio::Open(h, name, 0), IoResult::ok);
+    dosio::Close(h);
+}
+
+TEST_F(DosioTest, NamesUseEitherSlashAndAnyLetterCase) {
+    mkdir("Photos", 0755);
+    TempDir::write("Photos/Roll87.DAT", "r");
+    dosio::FileHandle h = 0;
+    for (std::string_view name : {"photos\\roll87.dat", "PHOTOS/ROLL87.DAT", "C:photos\\Roll87.dat"}) {
+        EXPECT_EQ(dosio::Open(h, name, 0), IoResult::ok) << name;
+        dosio::Close(h);
+    }
+    const std::string absolute = "c:" + dir.path() + "/PHOTOS\\roll87.dat";
+    EXPECT_EQ(dosio::Open(h, absolute, 0), IoResult::ok);
+    dosio::Close(h);
+
+    // A new file gets its name as typed, in the directory found.
+    ASSERT_EQ(CreateWith("PHOTOS\\New.Txt", "n"), IoResult::ok);
+    EXPECT_TRUE(TempDir::exists("Photos/New.Txt"));
+    // An existing one is replaced under its own name.
+    ASSERT_EQ(CreateWith("photos\\ROLL87.dat", "again"), IoResult::ok);
+    EXPECT_EQ(TempDir::read("Photos/Roll87.DAT"), "again");
+    EXPECT_FALSE(TempDir::exists("Photos/ROLL87.dat"));
+
+    EXPECT_EQ(dosio::Rename("photos\\roll87.dat", "photos\\Roll87.BAK"), IoResult::ok);
+    EXPECT_TRUE(TempDir::exists("Photos/Roll87.BAK"));
+    EXPECT_EQ(dosio::Rename("photos\\new.txt", "photos\\roll87.bak"), IoResult::accessDenied);
+    EXPECT_EQ(dosio::Delete("PHOTOS\\ROLL87.BAK"), IoResult::ok);
+    EXPECT_FALSE(TempDir::exists("Photos/Roll87.BAK"));
+}
+
+TEST_F(DosioTest, MissingFilesPathsAndDrives) {
+    dosio::FileHandle h = 0;
+    EXPECT_EQ(dosio::Open(h, "missing.dat", 0), IoResult::notFound);
+    EXPECT_EQ(dosio::Open(h, "nodir\\x.dat", 0), IoResult::noPath);
+    EXPECT_EQ(dosio::Create(h, "nodir\\x.dat", true), IoResult::noPath);
+    EXPECT_EQ(dosio::Create(h, "nodir\\x.dat", false), IoResult::noPath);
+    EXPECT_EQ(dosio::Delete("missing.dat"), IoResult::notFound);
+    EXPECT_EQ(dosio::Rename("missing.dat", "other.dat"), IoResult::notFound);
+    EXPECT_EQ(dosio::ChangeDirectory("nodir"), IoResult::noPath);
+    EXPECT_EQ(dosio::Open(h, "A:\\x.dat", 0), IoResult::badDrive);
+    EXPECT_EQ(dosio::Close(77), IoResult::badHandle);
+    mkdir("adir", 0755);
+    EXPECT_EQ(dosio::Open(h, "adir", 0), IoResult::accessDenied);
+    EXPECT_EQ(dosio::CriticalMarker(), -1);
+}
+
+TEST_F(DosioTest, WriteToAFileOpenedForReadingIsDenied) {
+    TempDir::write("r.dat", "abc");
+    dosio::FileHandle h = 0;
+    ASSERT_EQ(dosio::Open(h, "r.dat", 0), IoResult::ok);
+    EXPECT_EQ(dosio::WriteChar(h, 'x'), IoResult::accessDenied);
+    dosio::Close(h);
+    EXPECT_EQ(TempDir::read("r.dat"), "abc");
+}
+
+TEST_F(DosioTest, FullDiskIsIncomplete) {
+    if (!dir.mountTmpfs("small", "size=64k")) GTEST_SKIP() << "needs root to mount a tmpfs";
+    dosio::FileHandle h = 0;
+    ASSERT_EQ(dosio::Create(h, "small\\big.dat", true), IoResult::ok);
+    const std::vector<char> block(4096, 'x');
+    IoResult r = IoResult::ok;
+    for (int i = 0; i < 64 && r == IoResult::ok; ++i) r = dosio::WriteBytes(h, block.data(), 4096);
+    EXPECT_EQ(r, IoResult::incomplete);
+    EXPECT_EQ(dosio::WriteChar(h, 'y'), IoResult::incomplete);
+    dosio::Close(h);
+    EXPECT_EQ(dosio::CriticalMarker(), -1);
+}
+
+TEST_F(DosioTest, DevFullIsIncomplete) {
+    dosio::FileHandle h = 0;
+    if (dosio::Open(h, "\\dev\\full", 1) != IoResult::ok) GTEST_SKIP() << "no /dev/full";
+    EXPECT_EQ(dosio::WriteString(h, "entries"), IoResult::incomplete);
+    EXPECT_EQ(dosio::WriteChar(h, '\n'), IoResult::incomplete);
+    dosio::Close(h);
+}
+
+TEST_F(DosioTest, ReadOnlyFileSystemIsWriteProtected) {
+    if (!dir.mountTmpfs("ro", "size=64k")) GTEST_SKIP() << "needs root to mount a tmpfs";
+    TempDir::write("ro/kept.dat", "kept");
+    ASSERT_TRUE(dir.remountReadOnly());
+    dosio::FileHandle h = 0;
+    EXPECT_EQ(dosio::Create(h, "ro\\new.dat", true), IoResult::writeProtected);
+    EXPECT_EQ(dosio::CriticalMarker(), 0);
+    EXPECT_EQ(dosio::Open(h, "ro\\kept.dat", 1), IoResult::writeProtected);
+    EXPECT_EQ(dosio::Delete("ro\\kept.dat"), IoResult::writeProtected);
+    ASSERT_EQ(dosio::Open(h, "ro\\kept.dat", 0), IoResult::ok);
+    EXPECT_EQ(dosio::CriticalMarker(), -1);
+    dosio::Close(h);
+}
+
+TEST_F(DosioTest, ReadOnlyFileIsAccessDenied) {
+    TempDir::write("locked.dat", "kept");
+    chmod("locked.dat", 0444);
+    // Root may write any file, so root looks at it as an ordinary user.
+    const bool root = geteuid() == 0;
+    if (root) {
+        chmod(dir.path().c_str(), 0777);
+        if (seteuid(65534) != 0) GTEST_SKIP() << "cannot take an ordinary user's identity";
+    }
+    dosio::FileHandle h = 0;
+    const IoResult open = dosio::Open(h, "locked.dat", 1);
+    const IoResult create = dosio::Create(h, "locked.dat", true);
+    if (root && seteuid(0) != 0) std::abort();
+    EXPECT_EQ(open, IoResult::accessDenied);
+    EXPECT_EQ(create, IoResult::accessDenied);
+    EXPECT_EQ(TempDir::read("locked.dat"), "kept");
+}
+
+TEST_F(DosioTest, DrivesAndDirectories) {
+    char letter = 0;
+    EXPECT_EQ(dosio::GetDrive(letter), IoResult::ok);
+    EXPECT_EQ(letter, 'C');
+    EXPECT_EQ(dosio::SetDrive('a'), IoResult::ok);
+    EXPECT_EQ(dosio::GetDrive(letter), IoResult::ok);
+    EXPECT_EQ(letter, 'C');
+
+    mkdir("Data", 0755);
+    ASSERT_EQ(dosio::ChangeDirectory("DATA"), IoResult::ok);
+    char path[256];
+    ASSERT_EQ(dosio::GetDirectory(path), IoResult::ok);
+    std::string expected = dir.path() + "/Data";
+    for (char& c : expected)
+        if (c == '/') c = '\\';
+    EXPECT_EQ(std::string(path), expected);
+
+    ASSERT_EQ(dosio::ChangeDirectory("C:\\"), IoResult::ok);
+    ASSERT_EQ(dosio::GetDirectory(path), IoResult::ok);
+    EXPECT_EQ(std::string(path), "\\");
+    char tiny[4];
+    ASSERT_EQ(dosio::ChangeDirectory("c:" + expected), IoResult::ok);
+    EXPECT_EQ(dosio::GetDirectory(tiny), IoResult::failed);
+    EXPECT_EQ(dosio::ChangeDirectory(".."), IoResult::ok);
+    ASSERT_EQ(dosio::GetDirectory(path), IoResult::ok);
+    EXPECT_EQ(std::string(path), expected.substr(0, expected.size() - 5));
+}
+
+TEST_F(DosioTest, FindFilesListsNormalMatchingFiles) {
+    for (const char* name : {"b.dat", "A.DAT", "c.txt", ".hidden.dat", "d.data"}) TempDir::write(name, "");
+    mkdir("dir.dat", 0755);
+    mkdir("Sub", 0755);
+    TempDir::write("Sub/x.Dat", "");
+    symlink("b.dat", "link.dat");
+
+    std::set<std::string> found;
+    EXPECT_EQ(dosio::FindFiles("*.DAT", [&](std::string_view n) {
+                  found.emplace(n);
+                  return true;
+              }),
+              IoResult::ok);
+    EXPECT_EQ(found, (std::set<std::string>{"A.DAT", "b.dat", "link.dat"}));
+
+    found.clear();
+    EXPECT_EQ(dosio::FindFiles("sub\\*.dat", [&](std::string_view n) {
+                  found.emplace(n);
+                  return true;
+              }),
+              IoResult::ok);
+    EXPECT_EQ(found, (std::set<std::string>{"sub\\x.Dat"}));
+
+    int visits = 0;
+    EXPECT_EQ(dosio::FindFiles("*.*", [&](std::string_view) { return ++visits < 2; }), IoResult::ok);
+    EXPECT_EQ(visits, 2);
+
+    EXPECT_EQ(dosio::FindFiles("*.zip", [](std::string_view) { return true; }), IoResult::notFound);
+    EXPECT_EQ(dosio::FindFiles("nodir\\*.dat", [](std::string_view) { return true; }), IoResult::noPath);
+}
+
+TEST(FilesMatching, WildcardsIgnoreLetterCase) {
+    const struct {
+        const char* pattern;
+        const char* name;
+        bool matches;
+    } cases[] = {
+        {"*.DAT", "roll.dat", true},  {"*.DAT", "roll.data", false}, {"*.DAT", "a.b.DAT", true},
+        {"*.*", "README", true},      {"R?LL.*", "roll.txt", true}, {"r?ll.*", "rll.txt", false},
+        {"*", "x", true},             {"a*b*c", "aXXbYYc", true},   {"a*b*c", "aXXbYY", false},
+        {"*.TXT", "notes.txt~", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Files::Matches(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
+}
+
+TEST_F(DosioTest, ReplaceFileNeverLeavesTheTargetMissing) {
+    TempDir::write("cat.DAT", "old");
+    TempDir::write("cat.NEW", "new");
+    TempDir::write("cat.BAK", "older");
+    EXPECT_EQ(dosio::ReplaceFile("CAT.NEW", "CAT.DAT", "CAT.BAK"), IoResult::ok);
+    EXPECT_EQ(TempDir::read("cat.DAT"), "new");
+    EXPECT_EQ(TempDir::read("cat.BAK"), "old");
+    EXPECT_FALSE(TempDir::exists("cat.NEW"));
+    EXPECT_FALSE(TempDir::exists("CAT.DAT"));
+
+    // The first save of a new file has nothing to back up.
+    TempDir::write("one.NEW", "x");
+    EXPECT_EQ(dosio::ReplaceFile("one.NEW", "one.DAT", "one.BAK"), IoResult::ok);
+    EXPECT_EQ(TempDir::read("one.DAT"), "x");
+    EXPECT_FALSE(TempDir::exists("one.BAK"));
+    EXPECT_EQ(dosio::ReplaceFile("none.NEW", "one.DAT", "one.BAK"), IoResult::notFound);
+    EXPECT_EQ(TempDir::read("one.DAT"), "x");
+}
+
+}  // namespace

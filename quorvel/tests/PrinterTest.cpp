@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "TempDir.h"
+#include "platform/Printer.h"
+#include "store/dosio.h"
+
+namespace {
+
+using dosio::IoResult;
+
+class PrinterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* path = std::getenv("PATH");
+        savedPath_ = path != nullptr ? path : "";
+        dosio::Reset();
+    }
+    void TearDown() override {
+        dosio::Reset();
+        unsetenv("QUORVEL_PRINTER");
+        setenv("PATH", savedPath_.c_str(), 1);
+    }
+    static void Destination(const std::string& value) { setenv("QUORVEL_PRINTER", value.c_str(), 1); }
+
+    TempDir dir;
+    std::string savedPath_;
+};
+
+TEST(PrinterDestination, TheVariableNamesFileCommandOrText) {
+    const struct {
+        const char* value;
+        bool command;
+        bool text;
+        const char* target;
+    } cases[] = {
+        {nullptr, true, true, "lp -o document-format=text/plain"},
+        {"", true, true, "lp -o document-format=text/plain"},
+        {"/tmp/printer.out", false, false, "/tmp/printer.out"},
+        {"|lp -o raw -d dotmatrix", true, false, "lp -o raw -d dotmatrix"},
+        {"text:|lpr -P office", true, true, "lpr -P office"},
+        {"text:out.txt", false, true, "out.txt"},
+    };
+    for (const auto& c : cases) {
+        const Printer::Destination d = Printer::Parse(c.value);
+        EXPECT_EQ(d.command, c.command) << (c.value ? c.value : "(unset)");
+        EXPECT_EQ(d.text, c.text) << (c.value ? c.value : "(unset)");
+        EXPECT_EQ(d.target, c.target);
+        EXPECT_EQ(d.standard, c.value == nullptr || *c.value == '\0');
+    }
+}
+
+TEST(PrinterText, ControlCodesGoAndCodePage437BecomesUtf8) {
+    const struct {
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"\x0F\x1B" "0Small\r\n", "Small\n"},
+        {"\x12\x1B" "2", ""},
+        {"a\x0C" "b", "a\fb"},
+        {"\xC4\xC4", "\u2500\u2500"},
+        {"\x81" "ber", "\u00FCber"},
+        {"\x1A\x7F\x01", "\u2192\u2302\u263A"},
+        {"x\x1B", "x"},
+        {std::string("\t|\0|", 4), "\t||"},
+    };
+    for (const auto& c : cases) {
+        Printer::TextState state;
+        std::string out;
+        for (char b : c.bytes) Printer::AppendText(state, static_cast<std::uint8_t>(b), out);
+        EXPECT_EQ(out, c.text);
+    }
+    // An ESC at the end of one byte run takes the first byte of the next.
+    Printer::TextState state;
+    std::string out;
+    Printer::AppendText(state, 0x1B, out);
+    Printer::AppendText(state, '0', out);
+    Printer::AppendText(state, 'A', out);
+    EXPECT_EQ(out, "A");
+}
+
+TEST(PrinterStatusByte, BitsReadInOrder) {
+    EXPECT_EQ(dosio::MapPrinterStatus(0x90), IoResult::ok);
+    EXPECT_EQ(dosio::MapPrinterStatus(0x30), IoResult::noPaper);
+    EXPECT_EQ(dosio::MapPrinterStatus(0x38), IoResult::noPaper);
+    EXPECT_EQ(dosio::MapPrinterStatus(0x18), IoResult::notReady);
+    EXPECT_EQ(dosio::MapPrinterStatus(0x80), IoResult::notReady);
+}
+
+TEST_F(PrinterTest, AFileDestinationGetsTheBytesAppended) {
+    const std::string out = dir.path() + "/printer.out";
+    TempDir::write(out, "before|");
+    Destination(out);
+    EXPECT_EQ(dosio::PrinterStatus(), IoResult::ok);
+    ASSERT_TRUE(dosio::PrinterReady());
+    EXPECT_EQ(dosio::PrintChar('\x0F'), IoResult::ok);
+    EXPECT_EQ(dosio::PrintString("Roll 87"), IoResult::ok);
+    EXPECT_EQ(dosio::PrintNewLine(), IoResult::ok);
+    EXPECT_EQ(dosio::PrintFormFeed(), IoResult::ok);
+    dosio::PrintDone();
+    EXPECT_FALSE(dosio::PrintJobFailed());
+    EXPECT_EQ(TempDir::read(out), "before|\x0FRoll 87\r\n\f");
+}
+
+TEST_F(PrinterTest, ADestinationThatCannotBeOpenedIsOffLine) {
+    Destination(dir.path() + "/no/such/dir/printer.out");
+    EXPECT_EQ(dosio::PrinterStatus(), IoResult::notReady);
+    EXPECT_FALSE(dosio::PrinterReady());
+    EXPECT_EQ(dosio::PrintChar('x'), IoResult::notReady);
+    EXPECT_EQ(dosio::PrintString("abc"), IoResult::notReady);
+    mkdir("adir", 0755);
+    Destination(dir.path() + "/adir");
+    EXPECT_EQ(dosio::PrinterStatus(), IoResult::notReady);
+}
+
+TEST_F(PrinterTest, ACommandGetsEachJob) {
+    const std::string out = dir.path() + "/piped.out";
+    Destination("|cat >> '" + out + "'");
+    ASSERT_TRUE(dosio::PrinterReady());
+    dosio::PrintString("one");
+    dosio::PrintNewLine();
+    dosio::PrintDone();
+    EXPECT_FALSE(dosio::PrintJobFailed());
+    EXPECT_EQ(TempDir::read(out), "one\r\n");
+    ASSERT_TRUE(dosio::PrinterReady());
+    dosio::PrintString("\x1B" "0two");
+    dosio::PrintDone();
+    EXPECT_EQ(TempDir::read(out), "one\r\n\x1B" "0two");
+}
+
+TEST_F(PrinterTest, ACommandThatFailsTurnsThePrinterOffLine) {
+    Destination("|exit 3");
+    ASSERT_TRUE(dosio::PrinterReady());
+    IoResult r = IoResult::ok;
+    // Once the command is gone a write fails; the pipe holds at most 64 KB.
+    for (int i = 0; i < (1 << 20) && r == IoResult::ok; ++i) r = dosio::PrintChar('x');
+    EXPECT_EQ(r, IoResult::notReady);
+    EXPECT_EQ(dosio::PrinterStatus(), IoResult::notReady);
+    EXPECT_EQ(dosio::PrintNewLine(), IoResult::notReady);
+    dosio::PrintDone();
+    EXPECT_TRUE(dosio::PrintJobFailed());
+    // The next job starts afresh.
+    EXPECT_EQ(dosio::PrinterStatus(), IoResult::ok);
+
+    Destination("|cat >/dev/null; exit 1");
+    ASSERT_TRUE(dosio::PrinterReady());
+    EXPECT_EQ(dosio::PrintString("short"), IoResult::ok);
+    dosio::PrintDone();
+    EXPECT_TRUE(dosio::PrintJobFailed());
+}
+
+TEST_F(PrinterTest, WithoutTheVariableJobsGoToLpAsText) {
+    unsetenv("QUORVEL_PRINTER");
+    // No lp on the path: no printer to reach.
+    mkdir("bin", 0755);
+    setenv("PATH", (dir.path() + "/bin").c_str(), 1);
+    EXPECT_EQ(dosio::PrinterStatus(), IoResult::notReady);
+    EXPECT_FALSE(dosio::PrinterReady());
+
+    // A stand-in lp records its arguments and what it was given.
+    TempDir::write("bin/lp", "#!/bin/sh\necho \"$@\" > '" + dir.path() + "/lp.args'\n/bin/cat > '" + dir.path() +
+                                 "/lp.in'\n");
+    chmod("bin/lp", 0755);
+    ASSERT_TRUE(dosio::PrinterReady());
+    dosio::PrintString("\x0F\x1B" "0");
+    dosio::PrintString("87-133 \xC4 Golden Gate");
+    dosio::PrintNewLine();
+    dosio::PrintFormFeed();
+    dosio::PrintDone();
+    dosio::PrintString("\x12\x1B" "2");  // the reset after a job sends nothing printable
+    dosio::PrintDone();
+    EXPECT_FALSE(dosio::PrintJobFailed());
+    EXPECT_EQ(TempDir::read("lp.args"), "-o document-format=text/plain\n");
+    EXPECT_EQ(TempDir::read("lp.in"), "87-133 \u2500 Golden Gate\n\f");
+}
+
+TEST_F(PrinterTest, TextIntoAnotherCommand) {
+    const std::string out = dir.path() + "/text.out";
+    Destination("text:|cat > '" + out + "'");
+    ASSERT_TRUE(dosio::PrinterReady());
+    dosio::PrintString("\x0F\x1B" "0Caf\x82");
+    dosio::PrintNewLine();
+    dosio::PrintDone();
+    EXPECT_EQ(TempDir::read(out), "Caf\u00E9\n");
+}
+
+}  // namespace
