@@ -18,6 +18,7 @@
 #include "platform/Screen.h"
 #include "platform/Speaker.h"
 #include "toolkit/Edit.h"
+#include "toolkit/Menu.h"
 #include "toolkit/Place.h"
 #include "toolkit/Sounds.h"
 #include "toolkit/Wstring.h"
@@ -42,6 +43,7 @@ inline void ResetAll(bool colour = true) {
     audio::Reset();
     Sounds::Reset();
     Edit::Reset();
+    Menu::Reset();
     info::Reset();
     Place::Init();
     Wstring::SetDisplayMode(colour ? Wstring::DisplayMode::Colour : Wstring::DisplayMode::Monochrome);
