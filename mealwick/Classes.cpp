@@ -1,0 +1,168 @@
+#include "Classes.h"
+
+#include <algorithm>
+#include <string>
+
+#include "Fields.h"
+#include "FormField.h"
+#include "LineInput.h"
+#include "Numbers.h"
+#include "Prompt.h"
+#include "Screen.h"
+#include "platform/Speaker.h"
+
+namespace Classes {
+
+namespace {
+
+struct Words {
+  const char* word;
+  const char* countLine;
+  const char* savingLine;
+  const char* question;
+  const char* plural;
+};
+
+Words WordsFor(Records::ClassKind kind) {
+  if (kind == Records::ClassKind::Class) {
+    return {"CLASS", "The Number of Classes on file is ", "--- Saving New Classes ---",
+            "          <M>ore, <E>xit - ", "classes"};
+  }
+  return {"SUB-CLASS", "The Number of Sub-Classes on file is ", "--- Saving New Sub-Classes ---",
+          "              <M>ore, <E>xit - ", "sub-classes"};
+}
+
+float CountOf(Records::ClassKind kind) {
+  return kind == Records::ClassKind::Class ? Records::Counts().classes : Records::Counts().subClasses;
+}
+
+bool IsLetterRange(unsigned char c) { return c >= 'A' && c <= 'z'; }
+
+}  // namespace
+
+void EnterClasses(Records::ClassKind kind) {
+  const Words words = WordsFor(kind);
+  for (;;) {
+    const float oldCount = CountOf(kind);
+    const int room = Records::MaxCount - Numbers::RecordNumber(oldCount);
+    if (room <= 0) {
+      Prompt::ShowMessage(std::string("There are 99 ") + words.plural +
+                          " on file, the most the count file can hold.  No more can be entered.");
+      return;
+    }
+    Screen::SetColour(Screen::Colour::Normal);
+    Screen::Clear();
+    Screen::PrintAt(2, 1, std::string(" You are Entering ") + words.word);
+    Screen::PrintAt(3, 1, std::string("  #         ") + words.word);
+    for (int row = 4; row <= 18; ++row) Screen::PrintAt(row, 1, "]   [       ]          [");
+    Screen::PrintAt(2, 40, words.countLine);
+    Screen::PrintNumber(oldCount);
+    const int rows = std::min(15, room);
+    if (rows < 15) {
+      Screen::PrintAt(20, 1, "There is room for only " + std::to_string(rows) + " more " + words.plural + ".");
+    }
+
+    std::string numbers[15];
+    std::string names[15];
+    for (int i = 0; i < rows; ++i) {
+      Screen::Locate(i + 4, 2);
+      if (!FormField::ReadFormField(3, numbers[i])) return;
+      if (numbers[i].empty()) break;
+      Screen::Locate(i + 4, 14);
+      if (!FormField::ReadFormField(10, names[i])) return;
+    }
+
+    Screen::PrintAt(22, 1, words.savingLine);
+    float count = oldCount;
+    for (int i = 0; i < rows; ++i) {
+      if (Numbers::NumberFromText(numbers[i]) == 0) break;
+      count += 1;
+      Records::SetCount(kind, count);
+      Records::ClassRecord record{};
+      Fields::Set(record.number, numbers[i]);
+      Fields::Set(record.name, names[i]);
+      if (!Records::WriteClass(kind, Numbers::RecordNumber(count), record)) {
+        const std::string reason = Records::LastError();
+        Records::SetCount(kind, count - 1);
+        const bool counted = Records::WriteCountRecord();
+        if (!counted) Records::SetCount(kind, oldCount);
+        Prompt::ShowMessage(reason + "  Not every row was saved.");
+        return;
+      }
+    }
+    if (!Records::WriteCountRecord()) {
+      const std::string reason = Records::LastError();
+      Records::SetCount(kind, oldCount);
+      Prompt::ShowMessage(reason + "  The new " + words.plural + " were not saved.");
+      return;
+    }
+
+    const Prompt::Line question{22, 1, words.question};
+    Screen::PrintAt(question.row, question.column, question.text);
+    const int key = Prompt::ChooseKey("MmEe", question);
+    if (key != 'M' && key != 'm') return;
+  }
+}
+
+bool AskClassAndSubClass(Variant variant, Selection& selection) {
+  selection = Selection{};
+  const char* prompt = variant == Variant::Choices ? "Enter Class - " : "Enter Class (or ALL) - ";
+  for (;;) {
+    Screen::LargeBox();
+    std::string answer;
+    if (!LineInput::AskText(10, 10, prompt, answer)) return false;
+    if (answer.empty()) {
+      Speaker::Beep();
+      continue;
+    }
+    if (variant != Variant::Choices && (answer == "ALL" || answer == "all")) {
+      selection.classValue = AllClasses;
+      selection.all = true;
+      return true;
+    }
+    const float value = Numbers::NumberFromText(answer);
+    const int r = Records::FindClassRecord(Records::ClassKind::Class, Records::Counts().classes, value);
+    Records::ClassRecord record{};
+    if (r == 0 || !Records::ReadClass(Records::ClassKind::Class, r, record)) {
+      Speaker::Beep();
+      continue;
+    }
+    Screen::PrintAt(10, 40, Fields::Text(record.name));
+    if (!IsLetterRange(Screen::CharAt(10, 42))) {
+      Speaker::Beep();
+      continue;
+    }
+    selection.classValue = value;
+    selection.className = Fields::Text(record.name);
+    break;
+  }
+  for (;;) {
+    std::string answer;
+    if (!LineInput::AskText(11, 10, "Enter Sub-Class - ", answer)) return false;
+    if (answer.empty()) {
+      Speaker::Beep();
+      continue;
+    }
+    const float value = Numbers::NumberFromText(answer);
+    const int r =
+        Records::FindClassRecord(Records::ClassKind::SubClass, Records::Counts().subClasses, value);
+    Records::ClassRecord record{};
+    if (r == 0 || !Records::ReadClass(Records::ClassKind::SubClass, r, record)) {
+      Speaker::Beep();
+      continue;
+    }
+    const std::string name = Fields::Text(record.name);
+    Screen::PrintAt(11, 40, variant == Variant::Detail ? "  " + name : name);
+    if (!IsLetterRange(Screen::CharAt(11, 42))) {
+      Speaker::Beep();
+      continue;
+    }
+    selection.subClassValue = value;
+    selection.subClassName = name;
+    return true;
+  }
+}
+
+bool SelectsAll(const Selection& selection) { return selection.classValue == AllClasses; }
+
+}  // namespace Classes

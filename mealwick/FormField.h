@@ -1,0 +1,14 @@
+// The field input routine of the recipe form and the class entry screen.
+#pragma once
+
+#include <string>
+
+namespace FormField {
+
+// Reads a field of width characters from the cursor: typed characters are
+// written in the current colours; Backspace erases the last one; Enter ends
+// the field, and so does its width-th character. Keys that give no character
+// are ignored. False when ESC was pressed or the program is to end.
+bool ReadFormField(int width, std::string& value);
+
+}  // namespace FormField

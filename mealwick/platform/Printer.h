@@ -1,0 +1,53 @@
+// The printer. Where printed bytes go is named by MEALWICK_PRINTER:
+//   a file path      the bytes are appended to that file unchanged;
+//   |command         each print job is piped unchanged to the command, run
+//                    by /bin/sh (e.g. "|lp -o raw -d dotmatrix");
+//   text:|command    each job is converted to UTF-8 text (below) and piped
+//                    to the command;
+//   unset or empty   each job goes as text to the default CUPS printer,
+//                    through "lp -o document-format=text/plain".
+// Text conversion: code page 437 becomes UTF-8; line ends become plain line
+// feeds; form feeds are kept as page breaks; the printer's control codes
+// (0x0F, 0x12, ESC and the byte after it, and other control bytes) are left
+// out. A job starts with its first byte and ends with EndJob. A destination
+// that cannot be opened or written is a printer that is off-line: the job
+// fails and LastError says why.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace Printer {
+
+enum class Kind { DefaultText, File, Command, TextCommand };
+
+struct Destination {
+  Kind kind = Kind::DefaultText;
+  std::string target;  // the path or the command
+};
+
+Destination ParseDestination(const char* value);
+
+// The text conversion, byte stream in, UTF-8 out; keeps its state between
+// calls (an ESC at the end of one piece drops the first byte of the next).
+struct TextConverter {
+  bool dropNext = false;
+  std::string Convert(std::string_view bytes);
+};
+
+// Sends bytes to the printer, starting a job if none runs. False when the
+// printer cannot take them; the job has failed and later writes are dropped.
+bool Write(std::string_view bytes);
+
+bool InJob();
+
+// Ends the job: the file is closed or the command's input closed and the
+// command waited for. False when the job failed at any point.
+bool EndJob();
+
+const std::string& LastError();
+
+// Ends a running job without waiting for the printer command (tests).
+void Reset();
+
+}  // namespace Printer

@@ -1,0 +1,39 @@
+// How a key read through ncursesw (wget_wch) becomes a PC key.
+#pragma once
+
+#include "platform/Host.h"
+
+namespace TerminalKeys {
+
+// What wget_wch gave: status OK with a character, or KEY_CODE_YES with a
+// curses key code.
+struct Input {
+  int status = 0;
+  unsigned code = 0;
+};
+
+enum class Meaning {
+  Key,     // an ordinary key press (key holds it)
+  Quit,    // Ctrl-C
+  Resize,  // the terminal changed size
+};
+
+struct Decoded {
+  Meaning meaning = Meaning::Key;
+  Host::Key key;
+};
+
+// Enter (CR, LF, keypad Enter) is 13 and Backspace (BS, DEL) is 8; typed
+// characters become their code page 437 bytes (none: a key without
+// character); cursor, editing and function keys get their PC scan codes.
+Decoded Decode(Input input);
+
+// The sequences that terminfo lacks for common terminals, to be taught to
+// ncurses with define_key: Home and End in their several forms.
+struct Sequence {
+  const char* bytes;
+  int keyCode;
+};
+const Sequence* ExtraSequences(int& count);
+
+}  // namespace TerminalKeys
