@@ -1,0 +1,89 @@
+#include "ordering/pattern.h"
+
+#include "ordering/transfl.h"
+
+namespace pattern {
+namespace {
+
+using param::Entry;
+
+std::string_view FileNo(const Entry& e) { return std::string_view(e.fileNo, sizeof e.fileNo); }
+std::string_view Section(const Entry& e) { return std::string_view(e.section, sizeof e.section); }
+std::string_view Description(const Entry& e) { return std::string_view(e.description, sizeof e.description); }
+
+int CompareMethodKeys(const transfl::MethodKeyFields& a, const transfl::MethodKeyFields& b) {
+    if (int c = transfl::CompareText(a.Letters(), b.Letters())) return c;
+    if (int c = transfl::CompareText(a.MonthDay(), b.MonthDay())) return c;
+    if (int c = transfl::CompareText(a.Roll(), b.Roll())) return c;
+    if (int c = transfl::CompareText(a.SuffixNumber(), b.SuffixNumber())) return c;
+    return transfl::CompareText(a.SuffixText(), b.SuffixText());
+}
+
+bool LowGroup(char descNo) { return descNo >= '0' && descNo <= '4'; }
+
+int CompareCodes(char a, char b) {
+    const auto sa = static_cast<signed char>(a);
+    const auto sb = static_cast<signed char>(b);
+    return sa < sb ? -1 : (sa > sb ? 1 : 0);
+}
+
+// What Standard and Method share after the File #: the Desc. # group, the
+// Section keys, the Desc. #, the Description.
+bool RestBefore(const Entry& a, const Entry& b) {
+    if (LowGroup(a.descNo) != LowGroup(b.descNo)) return LowGroup(a.descNo);
+    if (int c = transfl::CompareText(transfl::SectionKey(Section(a)).view(), transfl::SectionKey(Section(b)).view()))
+        return c < 0;
+    if (int c = CompareCodes(a.descNo, b.descNo)) return c < 0;
+    return transfl::CompareText(Description(a), Description(b)) < 0;
+}
+
+}  // namespace
+
+int CompareFileNo(char style, std::string_view a, std::string_view b) {
+    switch (style) {
+        case 'S': return transfl::CompareText(transfl::StandardKey(a).view(), transfl::StandardKey(b).view());
+        case 'M': {
+            const transfl::MethodKeyFields ka = transfl::MethodKey(a);
+            const transfl::MethodKeyFields kb = transfl::MethodKey(b);
+            if ((!a.empty() && a[0] == '*') || (!b.empty() && b[0] == '*'))
+                return transfl::CompareText(ka.MonthDay(), kb.MonthDay());
+            return CompareMethodKeys(ka, kb);
+        }
+        default: return transfl::CompareText(a, b);
+    }
+}
+
+int CompareSection(char style, std::string_view a, std::string_view b) {
+    if (style == 'S' || style == 'M')
+        return transfl::CompareText(transfl::SectionKey(a).view(), transfl::SectionKey(b).view());
+    return transfl::CompareText(a, b);
+}
+
+bool StandardBefore(const Entry& a, const Entry& b) {
+    if (int c = CompareFileNo('S', FileNo(a), FileNo(b))) return c < 0;
+    return RestBefore(a, b);
+}
+
+bool MethodBefore(const Entry& a, const Entry& b) {
+    if (transfl::CompareText(FileNo(a), FileNo(b)) != 0) {
+        if (int c = CompareMethodKeys(transfl::MethodKey(FileNo(a)), transfl::MethodKey(FileNo(b)))) return c < 0;
+    }
+    return RestBefore(a, b);
+}
+
+bool AsciiBefore(const Entry& a, const Entry& b) {
+    if (int c = transfl::CompareText(FileNo(a), FileNo(b))) return c < 0;
+    if (int c = transfl::CompareText(Section(a), Section(b))) return c < 0;
+    if (int c = CompareCodes(a.descNo, b.descNo)) return c < 0;
+    return transfl::CompareText(Description(a), Description(b)) < 0;
+}
+
+Before OrderOf(char style) {
+    switch (style) {
+        case 'S': return StandardBefore;
+        case 'M': return MethodBefore;
+        default: return AsciiBefore;
+    }
+}
+
+}  // namespace pattern

@@ -1,0 +1,155 @@
+#include "ordering/transfl.h"
+
+namespace transfl {
+namespace {
+
+std::string_view Field(std::string_view text) {
+    const std::size_t nul = text.find('\0');
+    return nul == std::string_view::npos ? text : text.substr(0, nul);
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+void Append(Key& key, char c) {
+    if (key.length < Key::kCapacity) key.text[key.length++] = c;
+}
+
+// Appends to a sub-field of a Method key; a full sub-field keeps taking
+// characters, each one replacing its last position.
+struct SubField {
+    std::size_t at;
+    std::size_t width;
+    std::size_t used = 0;
+};
+
+void Append(MethodKeyFields& key, SubField& field, char c) {
+    if (field.used < field.width)
+        key.text[field.at + field.used++] = c;
+    else
+        key.text[field.at + field.width - 1] = c;
+}
+
+}  // namespace
+
+int CompareText(std::string_view a, std::string_view b) {
+    a = Field(a);
+    b = Field(b);
+    const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto ca = static_cast<signed char>(a[i]);
+        const auto cb = static_cast<signed char>(b[i]);
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    if (a.size() == b.size()) return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+Key StandardKey(std::string_view fileNo) {
+    const std::string_view f = Field(fileNo);
+    Key key;
+    std::size_t i = 0;
+    while (i < f.size()) {
+        const char c = f[i];
+        Append(key, c);
+        if (c == '-' || c == '.') {
+            std::size_t run = 0;
+            while (run < 4 && i + 1 + run < f.size()) {
+                const char r = f[i + 1 + run];
+                if (r == '-' || r == '.' || r == ' ') break;
+                ++run;
+            }
+            if (run >= 1 && run <= 3) {
+                for (std::size_t s = run; s < 4; ++s) Append(key, ' ');
+                for (std::size_t k = 0; k < run; ++k) Append(key, f[i + 1 + k]);
+                i += 1 + run;
+                continue;
+            }
+        }
+        ++i;
+    }
+    return key;
+}
+
+Key SectionKey(std::string_view section) {
+    const std::string_view s = Field(section);
+    static constexpr char kComplement[10] = {':', '9', '8', '7', '6', '5', '4', '3', '2', '1'};
+    Key key;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (!IsDigit(c)) {
+            Append(key, c);
+            continue;
+        }
+        const bool last = i + 1 >= s.size();
+        if (last || IsDigit(s[i + 1])) {
+            Append(key, c);
+            continue;
+        }
+        // c ends a run of digits.
+        if (i >= 1 && s[i - 1] == '-' &&
+            (i == 1 || s[i - 2] == ' ' || s[i - 2] == ',' || s[i - 2] == '-')) {
+            // A single negative digit: "-" becomes "%" and the digit its
+            // ten's complement, so -5 sorts before -1 before 0.
+            if (key.length > 0) key.text[key.length - 1] = '%';
+            Append(key, kComplement[c - '0']);
+            continue;
+        }
+        if (i == 0 || !IsDigit(s[i - 1])) Append(key, '0');
+        Append(key, c);
+    }
+    return key;
+}
+
+MethodKeyFields MethodKey(std::string_view fileNo) {
+    const std::string_view field = Field(fileNo);
+    // Positions 0 to 10 are examined; the twelfth character never is.
+    const std::size_t n = field.size() < 11 ? field.size() : 11;
+    const auto at = [&](std::size_t i) { return i < n ? field[i] : '\0'; };
+
+    MethodKeyFields key;
+    SubField roll{0, 3}, letters{3, 4}, suffixNumber{10, 2}, suffixText{12, 3};
+    bool letterSeen = false, monthSeen = false, dayDone = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = field[i];
+        const char next = at(i + 1);
+        if (IsDigit(c) && !letterSeen && !dayDone) {
+            Append(key, roll, c);
+        } else if (IsDigit(c) && letterSeen && !monthSeen) {
+            if (c >= '1' && c <= '9' && next != '0') {
+                key.text[7] = c;
+            } else if (c == '1') {  // 10: October
+                key.text[7] = 'A';
+                ++i;
+            } else if (c == '0') {  // 01 November, 02 December
+                if (next == '1') key.text[7] = 'B';
+                if (next == '2') key.text[7] = 'C';
+                ++i;
+            }
+            // "2" to "9" followed by "0": no month, nothing skipped.
+            monthSeen = true;
+        } else if (IsDigit(c) && monthSeen && !dayDone) {
+            if (!IsDigit(next)) {
+                key.text[8] = '0';
+                key.text[9] = c;
+            } else {
+                key.text[8] = c;
+                key.text[9] = next;
+                ++i;
+            }
+            dayDone = true;
+        } else if (IsDigit(c) && dayDone) {
+            if (suffixNumber.used == 0 && !IsDigit(next)) Append(key, suffixNumber, ' ');
+            Append(key, suffixNumber, c);
+        } else if (c == ' ' && next == ' ') {
+            break;
+        } else if (!dayDone) {
+            Append(key, letters, c);
+            letterSeen = true;
+        } else if (c != '-') {
+            Append(key, suffixText, c);
+        }
+    }
+    return key;
+}
+
+}  // namespace transfl

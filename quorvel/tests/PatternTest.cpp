@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EntryMaker.h"
+#include "ordering/pattern.h"
+
+namespace {
+
+int FileNo(char style, const char* a, const char* b) {
+    return pattern::CompareFileNo(style, Padded(a, 12), Padded(b, 12));
+}
+
+// Each list is in ascending order under its style: every earlier File #
+// compares below every later one.
+void ExpectAscending(char style, const std::vector<const char*>& fileNos) {
+    for (std::size_t i = 0; i < fileNos.size(); ++i)
+        for (std::size_t j = i + 1; j < fileNos.size(); ++j) {
+            EXPECT_EQ(FileNo(style, fileNos[i], fileNos[j]), -1) << style << ": " << fileNos[i] << " < " << fileNos[j];
+            EXPECT_EQ(FileNo(style, fileNos[j], fileNos[i]), 1) << style << ": " << fileNos[j] << " > " << fileNos[i];
+        }
+}
+
+TEST(PatternFileNo, StandardOrder) {
+    ExpectAscending('S', {"!!Standard", "87-9", "87-10", "87-133", "87-1233", "87-1234", "88-1"});
+    EXPECT_EQ(FileNo('S', "87-10", "87-10"), 0);
+}
+
+TEST(PatternFileNo, AsciiOrder) {
+    ExpectAscending('A', {"87-10", "87-9", "88-1"});
+}
+
+TEST(PatternFileNo, MethodOrder) {
+    ExpectAscending('M', {"LX35", "LX912", "LX1021", "LX011", "LX0231"});
+    ExpectAscending('M', {"1LX35", "2LX35", "1LX36"});
+    // A bound *5 lies below every May date and above every April date.
+    for (const char* may : {"LX5", "LX51", "LX531", "AB512", "ZZ51 3", "3Q55"}) {
+        EXPECT_EQ(FileNo('M', "*5", may), may == std::string("LX5") ? 0 : -1) << may;
+        EXPECT_EQ(FileNo('M', may, "*5"), may == std::string("LX5") ? 0 : 1) << may;
+    }
+    for (const char* april : {"LX430", "AB41", "ZZ4"}) EXPECT_EQ(FileNo('M', "*5", april), 1) << april;
+    // Suffixes decide last.
+    ExpectAscending('M', {"LX35", "LX35 1", "LX35 2", "LX35 10"});
+}
+
+TEST(PatternSection, FramesByValueUnderStandardAndMethod) {
+    const auto s = [](char style, const char* a, const char* b) {
+        return pattern::CompareSection(style, Padded(a, 14), Padded(b, 14));
+    };
+    for (char style : {'S', 'M'}) {
+        EXPECT_EQ(s(style, "", ""), 0);
+        EXPECT_EQ(s(style, "2", "10"), -1);
+        EXPECT_EQ(s(style, "-5", "-1"), -1);
+        EXPECT_EQ(s(style, "-1", "0"), -1);
+        EXPECT_EQ(s(style, "3,5", "3,12"), -1);
+    }
+    EXPECT_EQ(s('A', "2", "10"), 1);
+}
+
+TEST(PatternOrders, DescNumberGroup) {
+    const char descNos[] = {'5', '2', ' ', '0'};
+    const auto order = [&](pattern::Before before) {
+        std::vector<param::Entry> entries;
+        for (char d : descNos) entries.push_back(MakeEntry("87-133", "11-24", "Polarizing Filter", d));
+        std::string out;
+        // Insertion by the order procedure: the position of each entry is
+        // the number of entries strictly before it.
+        for (const param::Entry& e : entries) {
+            int rank = 0;
+            for (const param::Entry& o : entries) rank += before(o, e) ? 1 : 0;
+            out.resize(4, '?');
+            out[rank] = e.descNo;
+        }
+        return out;
+    };
+    EXPECT_EQ(order(pattern::StandardBefore), "02 5");
+    EXPECT_EQ(order(pattern::MethodBefore), "02 5");
+    EXPECT_EQ(order(pattern::AsciiBefore), " 025");
+}
+
+TEST(PatternOrders, FieldsDecideInTurn) {
+    using pattern::AsciiBefore;
+    using pattern::MethodBefore;
+    using pattern::StandardBefore;
+    const param::Entry a = MakeEntry("87-9", "3,5,8-15", "Golden Gate Bridge", '6');
+    EXPECT_FALSE(StandardBefore(a, a));
+    EXPECT_FALSE(MethodBefore(a, a));
+    EXPECT_FALSE(AsciiBefore(a, a));
+
+    const param::Entry laterFile = MakeEntry("87-10", "1", "A", '0');
+    EXPECT_TRUE(StandardBefore(a, laterFile));
+    EXPECT_FALSE(AsciiBefore(a, laterFile));
+
+    const param::Entry lowGroup = MakeEntry("87-9", "99", "Z", '4');
+    EXPECT_TRUE(StandardBefore(lowGroup, a));
+    EXPECT_FALSE(AsciiBefore(lowGroup, a));
+
+    const param::Entry frame10 = MakeEntry("87-9", "10", "A", '6');
+    const param::Entry frame2 = MakeEntry("87-9", "2", "Z", '6');
+    EXPECT_TRUE(StandardBefore(frame2, frame10));
+    EXPECT_TRUE(AsciiBefore(frame10, frame2));
+
+    const param::Entry d7 = MakeEntry("87-9", "2", "A", '7');
+    EXPECT_TRUE(StandardBefore(frame2, d7));
+
+    const param::Entry descA = MakeEntry("87-9", "2", "A", '6');
+    EXPECT_TRUE(StandardBefore(descA, frame2));
+    EXPECT_TRUE(AsciiBefore(descA, frame2));
+
+    // Method: equal File #s go straight to the rest; dates decide otherwise.
+    EXPECT_TRUE(MethodBefore(MakeEntry("LX35"), MakeEntry("LX912")));
+    EXPECT_TRUE(MethodBefore(MakeEntry("LX35", "", "", '0'), MakeEntry("LX35", "", "", '5')));
+}
+
+}  // namespace
