@@ -48,7 +48,8 @@ State state;
 FieldDescriptor& Current() { return state.fields[state.current]; }
 
 void Blank(char* text, int from) {
-    if (from < kTextCapacity) std::memset(text + from, ' ', static_cast<std::size_t>(kTextCapacity - from));
+    from = std::clamp(from, 0, kTextCapacity);
+    std::memset(text + from, ' ', static_cast<std::size_t>(kTextCapacity - from));
 }
 
 int LengthWithin(const FieldDescriptor& field) {
