@@ -1,0 +1,96 @@
+#include "platform/Cp437.h"
+
+#include <array>
+
+namespace Cp437 {
+namespace {
+
+struct Glyph {
+    char32_t unicode;
+    char acs;    // 0: no line-drawing equivalent
+    char ascii;  // stand-in
+};
+
+// Bytes 0x00-0x1F, 0x7F and 0x80-0xFF; 0x20-0x7E are ASCII itself.
+constexpr std::array<Glyph, 32> kLow = {{
+    {0x0020, 0, ' '},   {0x263A, 0, 'o'},   {0x263B, 0, 'o'},   {0x2665, 0, '*'},
+    {0x2666, '`', '*'}, {0x2663, 0, '*'},   {0x2660, 0, '*'},   {0x2022, '~', '*'},
+    {0x25D8, 0, '#'},   {0x25CB, 0, 'o'},   {0x25D9, 0, '#'},   {0x2642, 0, '*'},
+    {0x2640, 0, '*'},   {0x266A, 0, '*'},   {0x266B, 0, '*'},   {0x263C, 0, '*'},
+    {0x25BA, '+', '>'}, {0x25C4, ',', '<'}, {0x2195, 0, '|'},   {0x203C, 0, '!'},
+    {0x00B6, 0, 'P'},   {0x00A7, 0, 'S'},   {0x25AC, 0, '_'},   {0x21A8, 0, '|'},
+    {0x2191, '-', '^'}, {0x2193, '.', 'v'}, {0x2192, '+', '>'}, {0x2190, ',', '<'},
+    {0x221F, 0, 'L'},   {0x2194, 0, '-'},   {0x25B2, '-', '^'}, {0x25BC, '.', 'v'},
+}};
+
+constexpr Glyph kDel = {0x2302, 0, '^'};
+
+constexpr std::array<Glyph, 128> kHigh = {{
+    // 0x80
+    {0x00C7, 0, 'C'}, {0x00FC, 0, 'u'}, {0x00E9, 0, 'e'}, {0x00E2, 0, 'a'},
+    {0x00E4, 0, 'a'}, {0x00E0, 0, 'a'}, {0x00E5, 0, 'a'}, {0x00E7, 0, 'c'},
+    {0x00EA, 0, 'e'}, {0x00EB, 0, 'e'}, {0x00E8, 0, 'e'}, {0x00EF, 0, 'i'},
+    {0x00EE, 0, 'i'}, {0x00EC, 0, 'i'}, {0x00C4, 0, 'A'}, {0x00C5, 0, 'A'},
+    // 0x90
+    {0x00C9, 0, 'E'}, {0x00E6, 0, 'a'}, {0x00C6, 0, 'A'}, {0x00F4, 0, 'o'},
+    {0x00F6, 0, 'o'}, {0x00F2, 0, 'o'}, {0x00FB, 0, 'u'}, {0x00F9, 0, 'u'},
+    {0x00FF, 0, 'y'}, {0x00D6, 0, 'O'}, {0x00DC, 0, 'U'}, {0x00A2, 0, 'c'},
+    {0x00A3, '}', 'L'}, {0x00A5, 0, 'Y'}, {0x20A7, 0, 'P'}, {0x0192, 0, 'f'},
+    // 0xA0
+    {0x00E1, 0, 'a'}, {0x00ED, 0, 'i'}, {0x00F3, 0, 'o'}, {0x00FA, 0, 'u'},
+    {0x00F1, 0, 'n'}, {0x00D1, 0, 'N'}, {0x00AA, 0, 'a'}, {0x00BA, 0, 'o'},
+    {0x00BF, 0, '?'}, {0x2310, 0, '-'}, {0x00AC, 0, '-'}, {0x00BD, 0, '%'},
+    {0x00BC, 0, '%'}, {0x00A1, 0, '!'}, {0x00AB, 0, '<'}, {0x00BB, 0, '>'},
+    // 0xB0: shades and the right-hand tees
+    {0x2591, 'h', '#'}, {0x2592, 'a', '#'}, {0x2593, 'a', '#'}, {0x2502, 'x', '|'},
+    {0x2524, 'u', '+'}, {0x2561, 'u', '+'}, {0x2562, 'u', '+'}, {0x2556, 'k', '+'},
+    {0x2555, 'k', '+'}, {0x2563, 'u', '+'}, {0x2551, 'x', '|'}, {0x2557, 'k', '+'},
+    {0x255D, 'j', '+'}, {0x255C, 'j', '+'}, {0x255B, 'j', '+'}, {0x2510, 'k', '+'},
+    // 0xC0
+    {0x2514, 'm', '+'}, {0x2534, 'v', '+'}, {0x252C, 'w', '+'}, {0x251C, 't', '+'},
+    {0x2500, 'q', '-'}, {0x253C, 'n', '+'}, {0x255E, 't', '+'}, {0x255F, 't', '+'},
+    {0x255A, 'm', '+'}, {0x2554, 'l', '+'}, {0x2569, 'v', '+'}, {0x2566, 'w', '+'},
+    {0x2560, 't', '+'}, {0x2550, 'q', '='}, {0x256C, 'n', '+'}, {0x2567, 'v', '+'},
+    // 0xD0: more corners, then the blocks
+    {0x2568, 'v', '+'}, {0x2564, 'w', '+'}, {0x2565, 'w', '+'}, {0x2559, 'm', '+'},
+    {0x2558, 'm', '+'}, {0x2552, 'l', '+'}, {0x2553, 'l', '+'}, {0x256B, 'n', '+'},
+    {0x256A, 'n', '+'}, {0x2518, 'j', '+'}, {0x250C, 'l', '+'}, {0x2588, '0', '#'},
+    {0x2584, '0', '#'}, {0x258C, '0', '#'}, {0x2590, '0', '#'}, {0x2580, '0', '#'},
+    // 0xE0: Greek and mathematics
+    {0x03B1, 0, 'a'}, {0x00DF, 0, 'B'}, {0x0393, 0, 'G'}, {0x03C0, '{', 'n'},
+    {0x03A3, 0, 'S'}, {0x03C3, 0, 's'}, {0x00B5, 0, 'u'}, {0x03C4, 0, 't'},
+    {0x03A6, 0, 'F'}, {0x0398, 0, 'O'}, {0x03A9, 0, 'O'}, {0x03B4, 0, 'd'},
+    {0x221E, 0, '8'}, {0x03C6, 0, 'f'}, {0x03B5, 0, 'e'}, {0x2229, 0, 'n'},
+    // 0xF0
+    {0x2261, 0, '='}, {0x00B1, 'g', '+'}, {0x2265, 'z', '>'}, {0x2264, 'y', '<'},
+    {0x2320, 0, '('}, {0x2321, 0, ')'}, {0x00F7, 0, '/'}, {0x2248, 0, '~'},
+    {0x00B0, 'f', 'o'}, {0x2219, '~', '.'}, {0x00B7, '~', '.'}, {0x221A, 0, 'v'},
+    {0x207F, 0, 'n'}, {0x00B2, 0, '2'}, {0x25A0, 0, '#'}, {0x00A0, 0, ' '},
+}};
+
+Glyph Lookup(std::uint8_t byte) {
+    if (byte < 0x20) return kLow[byte];
+    if (byte < 0x7F) return Glyph{byte, 0, static_cast<char>(byte)};
+    if (byte == 0x7F) return kDel;
+    return kHigh[byte - 0x80];
+}
+
+}  // namespace
+
+char32_t Unicode(std::uint8_t byte) { return Lookup(byte).unicode; }
+
+char AcsKey(std::uint8_t byte) { return Lookup(byte).acs; }
+
+char Ascii(std::uint8_t byte) { return Lookup(byte).ascii; }
+
+int FromUnicode(char32_t codePoint) {
+    if (codePoint < 0x80) return static_cast<int>(codePoint);
+    for (int i = 0; i < 128; ++i)
+        if (kHigh[i].unicode == codePoint) return 0x80 + i;
+    for (int i = 1; i < 32; ++i)
+        if (kLow[i].unicode == codePoint) return i;
+    if (codePoint == kDel.unicode) return 0x7F;
+    return -1;
+}
+
+}  // namespace Cp437

@@ -1,0 +1,26 @@
+// Code page 437, the PC's character set: each byte's Unicode glyph, the
+// terminal line-drawing character that stands for it where there is one, and
+// a plain ASCII stand-in for terminals that can show neither.
+#pragma once
+
+#include <cstdint>
+
+namespace Cp437 {
+
+// The glyph of a byte. 0x00 is a blank; 0x01-0x1F and 0x7F are the PC's
+// symbols (smileys, arrows, the house), not control characters.
+char32_t Unicode(std::uint8_t byte);
+
+// The key of the alternate character set (the letters of the terminfo acsc
+// table: 'q' horizontal line, 'x' vertical line, 'l' upper left corner, ...)
+// that draws the byte, or 0 when none does. Double lines map to single ones.
+char AcsKey(std::uint8_t byte);
+
+// A printable ASCII character (0x20-0x7E) that stands in for the byte.
+char Ascii(std::uint8_t byte);
+
+// The byte whose glyph is the code point, or -1 when code page 437 has none.
+// Code points below 0x80 are themselves.
+int FromUnicode(char32_t codePoint);
+
+}  // namespace Cp437
