@@ -1,0 +1,171 @@
+#include "store/FilePrompt.h"
+
+#include "app/info.h"
+#include "store/dosio.h"
+#include "store/folder.h"
+#include "toolkit/Sounds.h"
+#include "toolkit/Edit.h"
+#include "toolkit/Menu.h"
+#include "toolkit/Place.h"
+#include "toolkit/misc.h"
+
+namespace file {
+namespace {
+
+using misc::MessageArea;
+
+constexpr std::string_view kPromptHints = "ENTER - Directory, \\ ENTER - Change Dir.  F1-Help  ESC-Exit";
+constexpr int kHelpPage = 1;
+
+struct State {
+    bool helpMarker = false;
+    void (*pathDialog)() = nullptr;
+};
+
+State state;
+
+// The help of the name field: the current help page over the work area,
+// then the field ends so that the prompt is shown again.
+void PromptHelp() {
+    misc::DrawBaseScreen();
+    misc::ShowMessage(MessageArea::MessageLine, " ");
+    info::ShowCurrentHelp();
+    Edit::RequestQuit();
+    state.helpMarker = true;
+}
+
+// "Extension will be .DAT (drive and path optional)."
+std::string ExtensionMessage(std::string_view extension) {
+    std::string text = "Extension will be  (drive and path optional).";
+    text.insert(18, extension);
+    return text;
+}
+
+std::string_view Trimmed(std::string_view text) {
+    const std::size_t end = text.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
+}
+
+std::string CutAtDot(std::string_view name) {
+    return std::string(name.substr(0, name.find('.')));
+}
+
+void RunPathDialog() {
+    if (state.pathDialog != nullptr)
+        state.pathDialog();
+    else
+        PlainPathDialog();
+}
+
+}  // namespace
+
+namespace {
+
+enum class Outcome { Named, GaveUp, AskAgain };
+
+// One round of the prompt; AskAgain when the prompt starts over (after the
+// list was shown, or after yes to "Enter a filename (y/n)?").
+Outcome AskOnce(std::string_view prompt, std::string_view extension, std::string_view pattern,
+                std::string& name, ListMode mode) {
+    state.helpMarker = false;
+    info::SetHelpPage(kHelpPage);
+    for (;;) {
+        misc::ShowMessage(MessageArea::HintLine, kPromptHints);
+        misc::ShowMessage(MessageArea::MessageLine, ExtensionMessage(extension));
+        misc::ShowMessage(MessageArea::InputLabel, prompt);
+        Edit::FieldDescriptor field =
+            Edit::Field(misc::PlaceOf(MessageArea::InputLabel).column + static_cast<int>(prompt.size()),
+                        kPromptRow, kFieldWidth);
+        bool quit = false;
+        Edit::EditSingle(field, true, PromptHelp, quit);
+        Place::HideCursor();
+        misc::DrawBaseScreen();
+        if (state.helpMarker) {
+            state.helpMarker = false;
+            continue;
+        }
+        // ESC gives up, whatever the field holds: the user has just said he
+        // does not want to enter it.
+        if (quit) return Outcome::GaveUp;
+        const std::string_view text = Trimmed(Edit::TextOf(field));
+        if (text == "\\") {
+            misc::PaintArea(misc::AreaKind::WorkArea);
+            misc::ShowMessage(MessageArea::MessageLine, " ");
+            RunPathDialog();
+            continue;
+        }
+        if (!text.empty()) {
+            name = CutAtDot(text);
+            break;
+        }
+        if (mode == ListMode::Show) {
+            misc::PaintArea(misc::AreaKind::WorkArea);
+            folder::ShowFiles(pattern);
+            return Outcome::AskAgain;
+        }
+        misc::PaintArea(misc::AreaKind::WorkArea);
+        misc::ShowMessage(MessageArea::MessageLine, "Use Arrow Keys then Press ENTER.");
+        misc::ShowHints(misc::HintSet::CancelHint);
+        std::string picked;
+        // A name longer than the prompt can take is listed but not handed
+        // out: it is named by typing.
+        if (folder::PickFile(pattern, picked) && CutAtDot(picked).size() <= kNameCapacity) {
+            name = CutAtDot(picked);
+            break;
+        }
+        misc::ShowMessage(MessageArea::HintLine, " ");
+        return Menu::AskYesNo("Enter a filename (y/n)?", kHelpPage) ? Outcome::AskAgain : Outcome::GaveUp;
+    }
+    misc::ShowMessage(MessageArea::HintLine, " ");
+    return Outcome::Named;
+}
+
+}  // namespace
+
+bool FilePrompt(std::string_view prompt, std::string_view extension, std::string_view pattern,
+                std::string& name, ListMode mode) {
+    for (;;) {
+        const Outcome outcome = AskOnce(prompt, extension, pattern, name, mode);
+        if (outcome != Outcome::AskAgain) return outcome == Outcome::Named;
+    }
+}
+
+void PlainPathDialog() {
+    info::SetHelpPage(0);
+    bool quit = false;
+    Edit::FieldDescriptor field;
+    do {
+        state.helpMarker = false;
+        misc::ShowMessage(MessageArea::HintLine, "Enter new path (drive optional),  F1 for Help,  ESC to Exit");
+        misc::ShowMessage(MessageArea::InputLabel, "New path: ");
+        field = Edit::Field(14, kPromptRow, 65);
+        Edit::EditSingle(field, true, PromptHelp, quit);
+        Place::HideCursor();
+    } while (state.helpMarker);
+    misc::DrawBaseScreen();
+    if (quit) return;
+    std::string path(Edit::TextOf(field).substr(0, Edit::TextOf(field).find(' ')));
+    char drive = 'C';
+    dosio::GetDrive(drive);
+    if (path.size() == 1) {
+        if (path[0] == '\\') path[0] = drive;
+        const char c = path[0];
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) path += ":\\";
+    } else if (path.size() == 2 && path[1] == ':') {
+        path += '\\';
+    }
+    if (path.empty()) return;
+    char before[80] = {};
+    dosio::GetDirectory(before);
+    if (dosio::SetDrive(path[0]) != dosio::IoResult::ok || dosio::ChangeDirectory(path) != dosio::IoResult::ok) {
+        dosio::SetDrive(drive);
+        dosio::ChangeDirectory(before);
+        Sounds::ErrorBeep();
+    }
+}
+
+void SetPathDialog(void (*dialog)()) { state.pathDialog = dialog; }
+
+void ResetPrompt() { state = State{}; }
+
+}  // namespace file

@@ -1,0 +1,38 @@
+// The file-name prompt on row 19: every file the user names is asked for
+// here. The name comes back without extension (whatever was typed after the
+// first dot is dropped); the caller adds its own. ENTER on an empty prompt
+// lists the matching files of the current directory, to pick from or just to
+// look at; a single backslash changes the current drive and directory.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace file {
+
+// The longest name the prompt hands out (the field takes 55 characters).
+constexpr std::size_t kNameCapacity = 56;
+constexpr int kPromptRow = 19;
+constexpr int kFieldWidth = 55;
+
+enum class ListMode { Pick, Show };
+
+// prompt: the label in front of the field ("Data filename to access: ");
+// extension: shown in the message line (".DAT"); pattern: the files listed
+// for an empty answer ("*.DAT"). True with a name, false when the user gave up.
+bool FilePrompt(std::string_view prompt, std::string_view extension, std::string_view pattern,
+                std::string& name, ListMode mode);
+
+// The path dialog a single backslash opens; the Setup command's dialog is
+// installed here at start-up. Without one the prompt uses its own plain
+// path field.
+void SetPathDialog(void (*dialog)());
+
+// The plain path field: "New path: " on row 19, the short forms "\", "a",
+// "a:", then the current directory is changed.
+void PlainPathDialog();
+
+// No help marker, the plain path dialog (for tests).
+void ResetPrompt();
+
+}  // namespace file
