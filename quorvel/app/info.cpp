@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/HelpPages.h"
+#include "toolkit/Menu.h"
 #include "toolkit/Place.h"
 #include "toolkit/Sounds.h"
 #include "toolkit/Wstring.h"
@@ -121,6 +122,8 @@ int CurrentHelpPage() { return state.currentPage; }
 void ShowCurrentHelp() { ShowHelp(state.currentPage); }
 
 void NoHelp() {}
+
+void Install() { Menu::SetHelpHook(ShowHelp); }
 
 void Reset() { state = State{}; }
 

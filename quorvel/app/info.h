@@ -18,6 +18,10 @@ void ShowCurrentHelp();
 // A help procedure that does nothing, for a field in which F1 has no effect.
 void NoHelp();
 
+// Hands ShowHelp to the toolkit (Menu's help hook), so that F1 at a (y/n)
+// question shows that question's page. Called once at start-up.
+void Install();
+
 // Back to the state at start (current page 3), for tests.
 void Reset();
 

@@ -6,6 +6,7 @@
 #include "Scenario.h"
 #include "app/HelpPages.h"
 #include "app/info.h"
+#include "toolkit/Menu.h"
 
 namespace {
 
@@ -96,13 +97,7 @@ constexpr int kPgDn = keyspec::PgDn;
 constexpr int kPgUp = keyspec::PgUp;
 const std::string kHelpHint = "Press PgDn or PgUp for more information,  Space Bar to Exit.";
 
-class ShowHelpTest : public Scenario::Test {
-protected:
-    void SetUp() override {
-        Scenario::Test::SetUp();
-        info::Reset();
-    }
-};
+using ShowHelpTest = Scenario::Test;
 
 // The help area (columns 4 to 74 of rows 12 to 21) as the page should show
 // it: each line at column 8, nothing else.
@@ -136,13 +131,21 @@ void ExpectPage(int page, const std::string& counter) {
     return ::testing::AssertionSuccess();
 }
 
-TEST_F(ShowHelpTest, PagesDownAndUpFromTheMainMenuPageAndLeavesTheAreaBlack) {
+// F1 at the main menu bar answers the help key; the main loop then shows
+// page 2. The help is drawn over whatever the screen shows and leaves its
+// area black.
+TEST_F(ShowHelpTest, MainMenuHelpPagesDownAndUpAndLeavesTheAreaBlack) {
     misc::DrawBaseScreen();
+    misc::ShowHints(misc::HintSet::BarMenuHints);
     for (int row = 12; row <= 21; ++row) Wstring::WriteAt(0, row, std::string(80, 'x'));
+    Scenario::Key(keyspec::F1);
+    ASSERT_EQ(Menu::BarMenu(0, Menu::kMainMenu), Menu::kHelp);
+
     ExpectPage(2, " 3 of 20");
     Scenario::AtWait([] {
         EXPECT_EQ(Scenario::Text(10, 23, 60), kHelpHint);
-        // The frame: the whole area in Info colours, the rows around it untouched.
+        EXPECT_EQ(Scenario::Trimmed(0).substr(10, 5), "Input");
+        // The frame: the whole area in Info colours, the columns around it untouched.
         for (int row = 12; row <= 21; ++row) {
             EXPECT_TRUE(Scenario::AttrRun(4, row, 71, 0x30));
             EXPECT_EQ(Scenario::Text(0, row, 4), "xxxx");
@@ -163,6 +166,24 @@ TEST_F(ShowHelpTest, PagesDownAndUpFromTheMainMenuPageAndLeavesTheAreaBlack) {
     EXPECT_EQ(Scenario::Text(10, 23, 60), std::string(60, ' '));
     EXPECT_TRUE(Scenario::AttrRun(0, 24, 53, Wstring::ShownAttr(Wstring::ColourRole::Status, false)));
     EXPECT_EQ(Scenario::Text(0, 12, 4), "xxxx");
+    EXPECT_EQ(MemoryHost::KeysLeft(), 0u);
+}
+
+// Once installed, F1 at a (y/n) question shows the question's page and then
+// asks the question again.
+TEST_F(ShowHelpTest, InstalledHelpAnswersF1AtAQuestion) {
+    info::Install();
+    Scenario::Key(keyspec::F1);
+    ExpectPage(19, "20 of 20");
+    Scenario::Key(kPgDn);
+    ExpectPage(0, " 1 of 20");
+    Scenario::Esc();
+    Scenario::AtWait([] {
+        EXPECT_TRUE(AreaErased(0x00));
+        EXPECT_EQ(Scenario::Text(0, 24, 28), "Exit without updating (y/n)?");
+    });
+    Scenario::Keys("y");
+    EXPECT_TRUE(Menu::AskYesNo("Exit without updating (y/n)?", 19));
     EXPECT_EQ(MemoryHost::KeysLeft(), 0u);
 }
 
