@@ -45,6 +45,10 @@ struct FilePosition {
 // Names longer than this are cut to it.
 constexpr std::size_t kNameLength = 79;
 
+// Room for a directory as GetDirectory gives it (Linux paths run longer
+// than DOS's 64 characters).
+constexpr std::size_t kPathCapacity = 1024;
+
 // Inside the program a line ends with LF or with this character (which the
 // keyboard also gives for ENTER); on disk with CR LF.
 constexpr char kEndOfLine = 30;

@@ -1,0 +1,59 @@
+#include "store/SortCommand.h"
+
+#include <string_view>
+
+#include "app/info.h"
+#include "ordering/pattern.h"
+#include "ordering/qsort.h"
+#include "platform/Keyboard.h"
+#include "store/Customisation.h"
+#include "store/file.h"
+#include "toolkit/Menu.h"
+#include "toolkit/Place.h"
+#include "toolkit/Sounds.h"
+#include "toolkit/misc.h"
+
+namespace file {
+
+void SortEntries(char style) {
+    EntryTable& t = Table();
+    if (t.count <= 1) return;
+    misc::ShowMessage(misc::MessageArea::HintLine, " ");
+    t.changed = true;
+    t.inOrder = true;
+    const std::string_view message = style == 'S'   ? "sorting ...   (Standard)"
+                          : style == 'M' ? "sorting ...   (Method)"
+                                         : "sorting ...   (ASCII)";
+    misc::ShowMessage(misc::MessageArea::MessageLine, message);
+    Place::SetCursor(0, 11);
+    Qsort::SortTable(t.entries, t.count - 1, pattern::OrderOf(style));
+    Sounds::SortSweep(t.count);
+    Place::ClearScreen();
+    misc::ShowMessage(misc::MessageArea::MessageLine, "Sort Completed.");
+}
+
+void SortCommand() {
+    // The user may have edited the customisation entries since the last look.
+    ApplyCustomisation();
+    const char choice = SortChoice();
+    if (choice != 0) {
+        SortEntries(choice);
+        Keyboard::Discard();  // keys typed while the sort ran
+        return;
+    }
+    for (;;) {
+        const char answer = Menu::ColumnMenu(0, Menu::kSortMenu);
+        if (answer == 'S' || answer == 'M' || answer == 'A') {
+            SortEntries(answer);
+            break;
+        }
+        if (answer == Menu::kHelp || answer == '-') {
+            info::ShowHelp(12);
+            break;
+        }
+        if (answer == Menu::kEsc) break;
+    }
+    Menu::EraseMenu();
+}
+
+}  // namespace file
