@@ -1,5 +1,7 @@
 #include "Prompt.h"
 
+#include <vector>
+
 #include "Screen.h"
 #include "platform/Keyboard.h"
 #include "platform/Speaker.h"
@@ -26,20 +28,32 @@ bool WaitAnyKey(bool escapable) {
 
 void ShowMessage(std::string_view message) {
   constexpr std::size_t width = 58;
-  Screen::SetColour(Screen::Colour::Normal);
-  Screen::LargeBox();
+  constexpr std::size_t mostLines = 8;
+  std::vector<std::string> lines;
   std::string_view rest = message;
-  for (int row = 10; row <= 11 && !rest.empty(); ++row) {
+  while (!rest.empty() && lines.size() < mostLines) {
     std::size_t take = rest.size();
     if (take > width) {
       take = rest.rfind(' ', width);
       if (take == std::string_view::npos || take == 0) take = width;
     }
-    Screen::PrintAt(row, 10, rest.substr(0, take));
+    lines.emplace_back(rest.substr(0, take));
     rest = rest.substr(take);
     while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
   }
-  Screen::PrintAt(14, 10, "Hit any Key to continue ");
+  if (lines.size() < 2) lines.resize(2);
+  // The large box, grown downwards when the message needs more than two rows.
+  Screen::SetColour(Screen::Colour::Normal);
+  Screen::LargeBox();
+  const int last = 9 + static_cast<int>(lines.size());
+  for (int row = 10; row <= last; ++row) {
+    Screen::PrintAt(row, 8, std::string(1, Screen::Glyph::Vertical) + std::string(60, ' ') + Screen::Glyph::Vertical);
+    Screen::PrintAt(row, 10, lines[static_cast<std::size_t>(row - 10)]);
+  }
+  Screen::PrintAt(last + 1, 8,
+                  std::string(1, Screen::Glyph::BottomLeft) + std::string(60, Screen::Glyph::Horizontal) +
+                      Screen::Glyph::BottomRight);
+  Screen::PrintAt(last + 3, 10, "Hit any Key to continue ");
   Speaker::Beep();
   WaitAnyKey();
 }

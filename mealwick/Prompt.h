@@ -24,8 +24,8 @@ int ChooseKey(std::string_view allowed, const Line& prompt, bool escapable = tru
 // when escapable and the key was ESC.
 bool WaitAnyKey(bool escapable = false);
 
-// A message in words in the large box (wrapped on rows 10 and 11), a beep and
-// an any-key wait.
+// A message in words in the large box (wrapped from row 10 on, the box grown
+// to hold it), a beep and an any-key wait.
 void ShowMessage(std::string_view message);
 
 }  // namespace Prompt

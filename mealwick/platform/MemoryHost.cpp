@@ -80,7 +80,7 @@ Key WaitKey() {
 }
 
 void Tone(int hz, int ms) {
-  MemoryHost::tones.push_back(MemoryHost::ToneRecord{hz, ms, MemoryHost::waits});
+  MemoryHost::tones.push_back(MemoryHost::ToneRecord{hz, ms, MemoryHost::waits, Video::Buffer()});
   MemoryHost::clockMs += ms;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Host.h"
+#include "platform/Video.h"
 
 namespace MemoryHost {
 
@@ -17,7 +18,8 @@ struct OutOfKeys {};
 struct ToneRecord {
   int hz = 0;
   int ms = 0;
-  int wait = 0;  // how many key waits came before the tone
+  int wait = 0;         // how many key waits came before the tone
+  Video::State screen;  // what the screen showed while the tone sounded
 };
 
 // Empties the script, the tones and the clock.

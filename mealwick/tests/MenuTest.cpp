@@ -94,8 +94,8 @@ TEST(MainMenu, TheHundredthRecipeIsRefusedBeforeTheFormOpens) {
   s.dir.Write("RECIPE.CNT", Fixture::CountBytes(99, 1, 1));
   s.Type(" 1");
   s.Check([] {
-    EXPECT_NE((Scenario::Row(10) + Scenario::Row(11)).find("99 recipes on file"), std::string::npos)
-        << Scenario::Row(10);
+    EXPECT_NE(Scenario::MessageText().find("There are 99 recipes on file"), std::string::npos)
+        << Scenario::MessageText();
     EXPECT_EQ(Scenario::Beeps(), 1);
   });
   s.Type(" ");

@@ -76,12 +76,40 @@ std::string Scenario::Text(int r, int from, int to) {
   return Screen::RowText(r).substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1));
 }
 
+std::string Scenario::MessageText() {
+  std::string words;
+  for (int r = 9; r <= 20; ++r) {
+    for (char c : Row(r)) {
+      const bool blank = c == ' ' || static_cast<unsigned char>(c) >= 0xB0;
+      if (blank) {
+        if (!words.empty() && words.back() != ' ') words += ' ';
+      } else {
+        words += c;
+      }
+    }
+    if (!words.empty() && words.back() != ' ') words += ' ';
+  }
+  while (!words.empty() && words.back() == ' ') words.pop_back();
+  return words;
+}
+
 int Scenario::CursorRow() { return Screen::Row(); }
 int Scenario::CursorColumn() { return Screen::Column(); }
 
 std::string Scenario::Printed() const { return dir.Read("printer.out"); }
 
 int Scenario::Beeps() { return static_cast<int>(MemoryHost::Tones().size()); }
+
+std::string Scenario::RowAtBeep(int beep, int r) {
+  const auto& tones = MemoryHost::Tones();
+  if (beep < 1 || beep > static_cast<int>(tones.size())) return "(no such beep)";
+  std::string text;
+  for (const Video::Cell& cell : tones[static_cast<std::size_t>(beep - 1)].screen.cells[static_cast<std::size_t>(r - 1)]) {
+    text += cell.ch == '\0' ? ' ' : static_cast<char>(cell.ch);
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
 
 namespace Fixture {
 

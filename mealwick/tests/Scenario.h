@@ -34,6 +34,8 @@ class Scenario {
   static std::string Row(int r);
   // Columns from..to of row r as shown.
   static std::string Text(int r, int from, int to);
+  // The words shown in the message box (rows 9 to 20), frames left out.
+  static std::string MessageText();
   static int CursorRow();
   static int CursorColumn();
 
@@ -41,6 +43,8 @@ class Scenario {
   std::string Printed() const;
   // How many beeps sounded so far.
   static int Beeps();
+  // Row r as the screen showed it while beep number beep (from 1) sounded.
+  static std::string RowAtBeep(int beep, int r);
 
   TempDir dir;
 };
