@@ -1,0 +1,250 @@
+#include "store/DataFile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "app/info.h"
+#include "store/Customisation.h"
+#include "store/FilePrompt.h"
+#include "store/dosio.h"
+#include "store/file.h"
+#include "toolkit/Menu.h"
+#include "toolkit/keyspec.h"
+#include "toolkit/misc.h"
+
+namespace file {
+namespace {
+
+using dosio::IoResult;
+using misc::MessageArea;
+
+constexpr int kFileHelpPage = 1;
+constexpr int kRetryHelpPage = 20;
+
+struct State {
+    void (*stepHook)(SaveStep) = nullptr;
+};
+
+State state;
+
+void Step(SaveStep step) {
+    if (state.stepHook != nullptr) state.stepHook(step);
+}
+
+void Blank(MessageArea area) { misc::ShowMessage(area, " "); }
+
+std::string DataName() { return std::string(Table().name, strnlen(Table().name, sizeof Table().name)); }
+
+std::string WithExtension(std::string_view extension) { return DataName() + std::string(extension); }
+
+void SetDataName(std::string_view name) {
+    EntryTable& t = Table();
+    std::memset(t.name, 0, sizeof t.name);
+    std::memcpy(t.name, name.data(), std::min(name.size(), kDataNameLength));
+}
+
+// The drive and directory current when the data file was opened become
+// current again, so that its files are written where it was read.
+void GoToDataDirectory() {
+    const EntryTable& t = Table();
+    if (t.drive == 0) return;
+    std::string path(1, t.drive);
+    path += ':';
+    path.append(t.directory, strnlen(t.directory, sizeof t.directory));
+    dosio::SetDrive(t.drive);
+    dosio::ChangeDirectory(path);
+}
+
+// The records and the end byte through an open handle.
+bool WriteRecords(dosio::FileHandle handle) {
+    const EntryTable& t = Table();
+    const auto bytes = static_cast<std::uint16_t>(t.count * sizeof(param::Entry));
+    if (t.count > 0 && dosio::WriteBytes(handle, t.entries, bytes) != IoResult::ok) return false;
+    Step(SaveStep::RecordsWritten);
+    return true;
+}
+
+bool WriteEndByte(dosio::FileHandle handle) {
+    if (dosio::WriteChar(handle, kEndByte) != IoResult::ok) return false;
+    Step(SaveStep::EndByteWritten);
+    return true;
+}
+
+void PressAnyKey(std::string_view hint) {
+    misc::ShowMessage(MessageArea::HintLine, hint);
+    misc::ShowMessage(MessageArea::MessageLine, "Press any key to continue");
+    Menu::WaitKey();
+}
+
+// Writes the table as name.NEW and puts it in the place of name.DAT, the
+// old one becoming name.BAK. Every step's result counts: the new file must
+// be wholly on the disk before it takes the data file's name, and a step
+// that fails leaves name.DAT as it was.
+bool WriteDataFile() {
+    EntryTable& t = Table();
+    if (t.count > 0) {
+        const std::string fresh = WithExtension(".NEW");
+        const std::string backup = WithExtension(".BAK");
+        dosio::Delete(backup);
+        Step(SaveStep::BackupDeleted);
+        dosio::FileHandle handle = 0;
+        bool written = false;
+        const bool created = dosio::Create(handle, fresh, true) == IoResult::ok;
+        if (created) {
+            Step(SaveStep::NewCreated);
+            written = WriteRecords(handle) && WriteEndByte(handle);
+            // Closing flushes the file to the disk; a failure there means
+            // the data may not be on it.
+            written = dosio::Close(handle) == IoResult::ok && written;
+            if (written) Step(SaveStep::NewClosed);
+        }
+        if (written) {
+            written = dosio::ReplaceFile(fresh, WithExtension(".DAT"), backup) == IoResult::ok;
+            if (written) Step(SaveStep::Replaced);
+        }
+        if (!written) {
+            misc::DrawBaseScreen();
+            PressAnyKey("Unable to write file, try another disk.");
+            Blank(MessageArea::MessageLine);
+            dosio::Delete(fresh);
+            return false;
+        }
+    }
+    t.changed = false;
+    t.inOrder = true;
+    return true;
+}
+
+// Starts a new data file of the current name: the one end byte.
+bool StartNewFile() {
+    Blank(MessageArea::HintLine);
+    dosio::FileHandle handle = 0;
+    bool started = dosio::Create(handle, WithExtension(".DAT"), true) == IoResult::ok;
+    if (started) {
+        started = dosio::WriteChar(handle, kEndByte) == IoResult::ok;
+        started = dosio::Close(handle) == IoResult::ok && started;
+    }
+    if (!started) {
+        PressAnyKey("Unable to start new data file.");
+        misc::PaintArea(misc::AreaKind::WorkArea);
+        Blank(MessageArea::HintLine);
+        Blank(MessageArea::MessageLine);
+        return false;
+    }
+    misc::ShowMessage(MessageArea::MessageLine, "New data file started.");
+    Table().count = 0;
+    Table().sortChoice = 0;
+    return true;
+}
+
+}  // namespace
+
+bool OpenDataFile() {
+    EntryTable& t = Table();
+    t.inOrder = true;
+    t.changed = false;
+    for (;;) {
+        std::string name;
+        if (!FilePrompt("Data filename to access: ", ".DAT", "*.DAT", name, ListMode::Pick)) return false;
+        SetDataName(name);
+        dosio::GetDrive(t.drive);
+        if (dosio::GetDirectory(t.directory) != IoResult::ok) t.directory[0] = '\0';
+        dosio::FileHandle handle = 0;
+        if (dosio::Open(handle, WithExtension(".DAT"), 0) == IoResult::ok) {
+            dosio::Close(handle);
+            if (!LoadEntries(WithExtension(".DAT"), true)) return false;
+            misc::PaintArea(misc::AreaKind::WorkArea);
+            ShowCount(true);
+            return true;
+        }
+        if (Menu::AskYesNo("File not found.  Start new one with that name (y/n)?", kFileHelpPage))
+            return StartNewFile();
+    }
+}
+
+bool LoadEntries(std::string_view fullName, bool customise) {
+    EntryTable& t = Table();
+    t.count = 0;
+    t.sortChoice = 0;
+    dosio::FileHandle handle = 0;
+    if (dosio::Open(handle, fullName, 0) != IoResult::ok) return false;
+    for (;;) {
+        misc::ShowMessage(MessageArea::MessageLine, "reading data ...");
+        const dosio::FilePosition at = dosio::MakePosition(static_cast<std::uint16_t>(t.count), sizeof(param::Entry));
+        char ch = kEndByte;
+        if (dosio::SetPosition(handle, at) != IoResult::ok) break;
+        // The end byte, or the end of a file that lacks it, ends the records.
+        if (dosio::ReadChar(handle, ch) != IoResult::ok || ch == kEndByte) break;
+        std::uint16_t actual = 0;
+        const IoResult r = dosio::SetPosition(handle, at) == IoResult::ok
+                               ? dosio::ReadBytes(handle, &t.entries[t.count], sizeof(param::Entry), actual)
+                               : IoResult::failed;
+        if (r != IoResult::ok) {
+            dosio::Close(handle);
+            return false;
+        }
+        // A remainder shorter than a record is no entry.
+        if (actual < sizeof(param::Entry)) break;
+        if (++t.count == kCapacity) {
+            misc::ShowMessage(MessageArea::MessageLine, "This is the maximum number of entries for one file.");
+            break;
+        }
+    }
+    dosio::Close(handle);
+    if (customise) ApplyCustomisation();
+    Blank(MessageArea::MessageLine);
+    return true;
+}
+
+void SaveDataFile() {
+    EntryTable& t = Table();
+    for (;;) {
+        if (t.count == 0) {
+            if (Menu::AskYesNo("This file is empty, remove it (y/n)?", kFileHelpPage))
+                dosio::Delete(WithExtension(".DAT"));
+            return;
+        }
+        if (!t.changed) return;
+        GoToDataDirectory();
+        if (WriteDataFile()) return;
+        misc::DrawBaseScreen();
+        misc::ShowMessage(MessageArea::HintLine, "Press ENTER to try again,        F1 - Help.      ESC to Exit");
+        misc::ShowMessage(MessageArea::MessageLine, "Check disk drive door or change disks.");
+        bool retry = false;
+        for (;;) {
+            const keyspec::Key key = keyspec::ReadKey();
+            if (keyspec::IsOrdinary(key, keyspec::kEnter)) {
+                Blank(MessageArea::HintLine);
+                Blank(MessageArea::MessageLine);
+                retry = true;
+                break;
+            }
+            if (keyspec::IsExtended(key, keyspec::F1)) {
+                info::ShowHelp(kRetryHelpPage);
+                retry = true;
+                break;
+            }
+            if (keyspec::IsOrdinary(key, keyspec::kEsc)) break;
+        }
+        if (!retry) break;
+    }
+    Blank(MessageArea::HintLine);
+    Blank(MessageArea::MessageLine);
+}
+
+bool WriteRescueCopy() {
+    const EntryTable& t = Table();
+    if (!t.changed || t.name[0] == '\0') return false;
+    GoToDataDirectory();
+    dosio::FileHandle handle = 0;
+    if (dosio::Create(handle, WithExtension(".SAV"), true) != IoResult::ok) return false;
+    const bool written = WriteRecords(handle) && WriteEndByte(handle);
+    return dosio::Close(handle) == IoResult::ok && written;
+}
+
+void SetSaveStepHook(void (*hook)(SaveStep step)) { state.stepHook = hook; }
+
+void ResetDataFile() { state = State{}; }
+
+}  // namespace file
