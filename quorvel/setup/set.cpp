@@ -1,0 +1,202 @@
+#include "setup/set.h"
+
+#include <cstring>
+
+#include "toolkit/Place.h"
+#include "toolkit/Sounds.h"
+#include "toolkit/Wstring.h"
+#include "toolkit/misc.h"
+
+namespace set {
+namespace {
+
+constexpr std::size_t kWordBytes = 2 * (kColourNumbers + 2);  // 36
+
+struct State {
+    SettingsRecord record;
+    SettingsRecord live;
+    bool colourAdapter = false;
+    char startDirectory[dosio::kPathCapacity + 2] = {};
+};
+
+State state;
+
+void EncodeWords(const SettingsRecord& r, std::uint8_t (&bytes)[kWordBytes]) {
+    std::uint16_t words[kColourNumbers + 2];
+    std::memcpy(words, r.colours, sizeof r.colours);
+    words[kColourNumbers] = r.display;
+    words[kColourNumbers + 1] = r.sound;
+    for (std::size_t i = 0; i < kColourNumbers + 2; ++i) {
+        bytes[2 * i] = static_cast<std::uint8_t>(words[i] & 0xFF);
+        bytes[2 * i + 1] = static_cast<std::uint8_t>(words[i] >> 8);
+    }
+}
+
+void DecodeWords(const std::uint8_t (&bytes)[kWordBytes], SettingsRecord& r) {
+    for (std::size_t i = 0; i < kColourNumbers + 2; ++i) {
+        const auto word = static_cast<std::uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+        if (i < kColourNumbers)
+            r.colours[i] = word;
+        else if (i == kColourNumbers)
+            r.display = word;
+        else
+            r.sound = word;
+    }
+}
+
+// Reads the file's two parts over the record: what the file does not hold
+// keeps its value. False when a read reports a failure.
+bool ReadRecord(dosio::FileHandle handle, SettingsRecord& r) {
+    std::uint8_t words[kWordBytes];
+    EncodeWords(r, words);
+    std::uint16_t actual = 0;
+    if (dosio::ReadBytes(handle, words, kWordBytes, actual) != dosio::IoResult::ok) return false;
+    DecodeWords(words, r);
+    return dosio::ReadBytes(handle, r.dataPath, kDataPathLength, actual) == dosio::IoResult::ok;
+}
+
+bool WriteRecord(dosio::FileHandle handle, const SettingsRecord& r) {
+    std::uint8_t words[kWordBytes];
+    EncodeWords(r, words);
+    return dosio::WriteBytes(handle, words, kWordBytes) == dosio::IoResult::ok &&
+           dosio::WriteBytes(handle, r.dataPath, kDataPathLength) == dosio::IoResult::ok &&
+           dosio::WriteChar(handle, 0x1A) == dosio::IoResult::ok;
+}
+
+std::uint16_t Colour(std::uint16_t number, std::size_t index) {
+    // Foregrounds run to 15, backgrounds to 7; larger numbers from the file
+    // are taken modulo.
+    return static_cast<std::uint16_t>(index % 2 == 0 ? number % 16 : number % 8);
+}
+
+}  // namespace
+
+SettingsRecord DefaultSettings() {
+    SettingsRecord r;
+    for (int role = 1; role < Wstring::kRoles; ++role) {
+        const Wstring::RoleColours& c = Wstring::kDefaultColours[role];
+        std::uint16_t* out = r.colours + 4 * (role - 1);
+        out[0] = c.regular.foreground;
+        out[1] = c.regular.background;
+        out[2] = c.reverse.foreground;
+        out[3] = c.reverse.background;
+    }
+    r.display = 0;
+    r.sound = 2;
+    return r;
+}
+
+SettingsRecord& Record() { return state.record; }
+SettingsRecord& Live() { return state.live; }
+bool ColourAdapter() { return state.colourAdapter; }
+const char* StartDirectory() { return state.startDirectory; }
+
+std::string CurrentPath() {
+    char letter = 'C';
+    char directory[dosio::kPathCapacity];
+    dosio::GetDrive(letter);
+    if (dosio::GetDirectory(directory) != dosio::IoResult::ok) directory[0] = '\0';
+    std::string path(1, letter);
+    path += ':';
+    path += directory;
+    return path;
+}
+
+void LoadSettings() {
+    const std::string start = CurrentPath();
+    std::memset(state.startDirectory, 0, sizeof state.startDirectory);
+    if (start.size() < sizeof state.startDirectory) start.copy(state.startDirectory, start.size());
+
+    Place::Init();
+    state.colourAdapter = Place::ColourAdapter();
+
+    dosio::FileHandle handle = 0;
+    if (dosio::Open(handle, kFileName, 0) != dosio::IoResult::ok) {
+        state.record = DefaultSettings();
+    } else {
+        if (!ReadRecord(handle, state.record))
+            misc::ShowMessage(misc::MessageArea::MessageLine, "Unable to read QUORVEL.INI file.");
+        dosio::Close(handle);
+    }
+    UseSavedSettings();
+}
+
+void UseSavedSettings() {
+    const SettingsRecord& r = state.record;
+    SettingsRecord& live = state.live;
+    for (std::size_t i = 0; i < kColourNumbers; ++i) live.colours[i] = Colour(r.colours[i], i);
+
+    std::uint16_t display = r.display;
+    if (display == 0)
+        display = state.colourAdapter ? 3 : 1;
+    else if (!state.colourAdapter && (display == 2 || display == 3))
+        display = 1;
+    else if (state.colourAdapter && display == 1)
+        display = 3;
+    live.display = display;
+    live.sound = r.sound;
+    std::memcpy(live.dataPath, r.dataPath, kDataPathLength);
+
+    ApplySettings();
+    GoToDirectory(dosio::Text(live.dataPath).view().empty() ? Which::StartDirectory : Which::DataPath);
+}
+
+void ApplySettings() {
+    const SettingsRecord& live = state.live;
+    for (int role = 1; role < Wstring::kRoles; ++role) {
+        const std::size_t at = 4 * static_cast<std::size_t>(role - 1);
+        Wstring::RoleColours colours;
+        colours.regular.foreground = static_cast<std::uint8_t>(Colour(live.colours[at], at));
+        colours.regular.background = static_cast<std::uint8_t>(Colour(live.colours[at + 1], at + 1));
+        colours.reverse.foreground = static_cast<std::uint8_t>(Colour(live.colours[at + 2], at + 2));
+        colours.reverse.background = static_cast<std::uint8_t>(Colour(live.colours[at + 3], at + 3));
+        Wstring::SetRoleColours(static_cast<Wstring::ColourRole>(role), colours);
+    }
+    switch (live.display) {
+        case 1:
+        case 2:
+        case 4:
+        case 5: Wstring::SetDisplayMode(Wstring::DisplayMode::Monochrome); break;
+        case 3:
+        case 6: Wstring::SetDisplayMode(Wstring::DisplayMode::Colour); break;
+        default: break;
+    }
+    if (live.sound >= 1 && live.sound <= 3) Sounds::SetStyle(static_cast<Sounds::Style>(live.sound - 1));
+}
+
+void RecordSettings() { state.record = state.live; }
+
+void WriteSettings() {
+    RecordSettings();
+    GoToDirectory(Which::StartDirectory);
+    dosio::FileHandle handle = 0;
+    if (dosio::Create(handle, kFileName, true) == dosio::IoResult::ok) {
+        const bool written = WriteRecord(handle, state.record);
+        // A close that cannot bring the bytes to the disk is a failed write too.
+        const bool closed = dosio::Close(handle) == dosio::IoResult::ok;
+        if (!written || !closed) misc::ShowMessage(misc::MessageArea::MessageLine, "Unable to write to disk.");
+    } else {
+        misc::ShowMessage(misc::MessageArea::MessageLine, "Unable to write to disk.");
+    }
+    GoToDirectory(Which::DataPath);
+}
+
+bool GoToDirectory(Which which) {
+    const std::string previous = CurrentPath();
+    const std::string_view target =
+        which == Which::StartDirectory ? dosio::Text(state.startDirectory).view() : dosio::Text(state.live.dataPath).view();
+    if (target.empty()) return true;
+    const std::string path(target);
+    if (dosio::SetDrive(path[0]) == dosio::IoResult::ok && dosio::ChangeDirectory(path) == dosio::IoResult::ok)
+        return true;
+    dosio::SetDrive(previous[0]);
+    dosio::ChangeDirectory(previous);
+    Sounds::ErrorBeep();
+    return false;
+}
+
+void RestoreStartDirectory() { GoToDirectory(Which::StartDirectory); }
+
+void Reset() { state = State{}; }
+
+}  // namespace set

@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "Scenario.h"
+#include "TempDir.h"
+#include "setup/set.h"
+#include "store/dosio.h"
+
+namespace {
+
+using Wstring::ColourRole;
+
+std::string DosPath(std::string path) {
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return "C:" + path;
+}
+
+std::string Cwd() {
+    char buffer[PATH_MAX];
+    return getcwd(buffer, sizeof buffer) != nullptr ? buffer : "";
+}
+
+// The bytes of a settings file.
+std::string IniBytes(const set::SettingsRecord& r, bool endByte = true) {
+    std::string bytes;
+    for (std::uint16_t w : r.colours) bytes += {static_cast<char>(w & 0xFF), static_cast<char>(w >> 8)};
+    bytes += {static_cast<char>(r.display & 0xFF), static_cast<char>(r.display >> 8)};
+    bytes += {static_cast<char>(r.sound & 0xFF), static_cast<char>(r.sound >> 8)};
+    bytes.append(r.dataPath, set::kDataPathLength);
+    if (endByte) bytes += '\x1A';
+    return bytes;
+}
+
+set::SettingsRecord WithPath(set::SettingsRecord r, const std::string& path) {
+    std::memset(r.dataPath, 0, sizeof r.dataPath);
+    path.copy(r.dataPath, std::min(path.size(), set::kDataPathLength));
+    return r;
+}
+
+class SetTest : public Scenario::Test {
+protected:
+    void SetUp() override {
+        Scenario::Test::SetUp();
+        Wstring::Reset();  // Monochrome until the settings are applied
+        set::Reset();
+        dosio::Reset();
+    }
+    void TearDown() override { set::Reset(); }
+    static void Load(bool colour) {
+        MemoryHost::SetColour(colour);
+        set::LoadSettings();
+    }
+    TempDir start;
+};
+
+TEST_F(SetTest, WithoutAFileTheDefaultsApplySilently) {
+    Load(true);
+    EXPECT_EQ(set::StartDirectory(), DosPath(start.path()));
+    EXPECT_EQ(Wstring::RegularAttr(ColourRole::Menus), 0x70);
+    EXPECT_EQ(Wstring::ReverseAttr(ColourRole::Menus), 0x1F);
+    EXPECT_EQ(Wstring::RegularAttr(ColourRole::Text), 0x07);
+    EXPECT_EQ(Wstring::ReverseAttr(ColourRole::Text), 0x70);
+    EXPECT_EQ(Wstring::RegularAttr(ColourRole::Info), 0x30);
+    EXPECT_EQ(Wstring::ReverseAttr(ColourRole::Info), 0x3E);
+    EXPECT_EQ(Wstring::RegularAttr(ColourRole::Status), 0x5A);
+    EXPECT_EQ(Wstring::ReverseAttr(ColourRole::Status), 0x0E);
+    EXPECT_EQ(set::Record().display, 0);
+    EXPECT_EQ(set::Live().display, 3);
+    EXPECT_EQ(Wstring::GetDisplayMode(), Wstring::DisplayMode::Colour);
+    EXPECT_EQ(Sounds::GetStyle(), Sounds::Style::NoBeep);
+    EXPECT_EQ(Cwd(), start.path());
+    EXPECT_EQ(Scenario::Trimmed(24), "");
+    EXPECT_TRUE(Scenario::Tones().empty());
+
+    set::Reset();
+    Wstring::Reset();
+    Load(false);
+    EXPECT_EQ(set::Live().display, 1);
+    EXPECT_EQ(Wstring::GetDisplayMode(), Wstring::DisplayMode::Monochrome);
+}
+
+TEST_F(SetTest, TheDisplaySettingFollowsTheAdapter) {
+    const struct {
+        std::uint16_t saved;
+        bool colour;
+        std::uint16_t live;
+        Wstring::DisplayMode mode;
+    } cases[] = {
+        {3, false, 1, Wstring::DisplayMode::Monochrome}, {2, false, 1, Wstring::DisplayMode::Monochrome},
+        {1, true, 3, Wstring::DisplayMode::Colour},      {2, true, 2, Wstring::DisplayMode::Monochrome},
+        {3, true, 3, Wstring::DisplayMode::Colour},      {6, false, 6, Wstring::DisplayMode::Colour},
+        {4, true, 4, Wstring::DisplayMode::Monochrome},  {9, true, 9, Wstring::DisplayMode::Monochrome},
+    };
+    for (const auto& c : cases) {
+        set::SettingsRecord r = set::DefaultSettings();
+        r.display = c.saved;
+        TempDir::write("QUORVEL.INI", IniBytes(r));
+        set::Reset();
+        Wstring::Reset();
+        Load(c.colour);
+        EXPECT_EQ(set::Live().display, c.live) << c.saved << (c.colour ? " colour" : " mono");
+        EXPECT_EQ(Wstring::GetDisplayMode(), c.mode) << c.saved;
+        EXPECT_EQ(set::Record().display, c.saved);
+    }
+}
+
+TEST_F(SetTest, WrittenAs103BytesInTheStartDirectoryAndReadBack) {
+    mkdir("Data", 0755);
+    set::SettingsRecord r = WithPath(set::DefaultSettings(), DosPath(start.path() + "/Data"));
+    r.colours[0] = 14;  // Menus regular: 14 on 7
+    r.sound = 3;
+    TempDir::write("QUORVEL.INI", IniBytes(r));
+    Load(true);
+    EXPECT_EQ(Cwd(), start.path() + "/Data");
+    EXPECT_EQ(Wstring::RegularAttr(ColourRole::Menus), 0x7E);
+    EXPECT_EQ(Sounds::GetStyle(), Sounds::Style::Full);
+
+    set::Live().colours[4] = 2;  // Text regular foreground
+    set::Live().sound = 1;
+    set::WriteSettings();
+    EXPECT_EQ(Cwd(), start.path() + "/Data");
+    EXPECT_FALSE(TempDir::exists("QUORVEL.INI"));  // not in the data directory
+    const std::string bytes = TempDir::read(start.path() + "/QUORVEL.INI");
+    ASSERT_EQ(bytes.size(), set::kFileSize);
+    EXPECT_EQ(bytes.back(), '\x1A');
+    EXPECT_EQ(bytes[0], 14);
+    EXPECT_EQ(bytes[8], 2);
+    EXPECT_EQ(bytes[34], 1);
+    EXPECT_EQ(bytes.substr(36, 3), "C:\\");
+    EXPECT_EQ(set::Record().sound, 1);
+
+    start.enter();
+    set::Reset();
+    Load(true);
+    EXPECT_EQ(set::Record().sound, 1);
+    EXPECT_EQ(set::Record().colours[4], 2);
+    EXPECT_EQ(Sounds::GetStyle(), Sounds::Style::Silent);
+    EXPECT_EQ(Cwd(), start.path() + "/Data");
+    set::RestoreStartDirectory();
+    EXPECT_EQ(Cwd(), start.path());
+}
+
+TEST_F(SetTest, AnEmptyDataPathIsWrittenAsANul) {
+    Load(true);
+    set::WriteSettings();
+    const std::string bytes = TempDir::read("QUORVEL.INI");
+    ASSERT_EQ(bytes.size(), 103u);
+    EXPECT_EQ(bytes.substr(0, 32), IniBytes(set::DefaultSettings()).substr(0, 32));
+    EXPECT_EQ(bytes[32], 3);  // the automatic display as it was applied
+    EXPECT_EQ(bytes[34], 2);
+    EXPECT_EQ(bytes[36], '\0');
+    EXPECT_EQ(Cwd(), start.path());
+}
+
+TEST_F(SetTest, AFileOf36BytesLeavesTheDataPathEmpty) {
+    set::SettingsRecord r = set::DefaultSettings();
+    r.colours[12] = 15;  // Status regular: 15 on 5
+    TempDir::write("QUORVEL.INI", IniBytes(WithPath(r, "C:\\SOMEWHERE")).substr(0, 36));
+    Load(true);
+    EXPECT_EQ(Scenario::Trimmed(24), "");
+    EXPECT_EQ(set::Live().dataPath[0], '\0');
+    EXPECT_EQ(Wstring::RegularAttr(ColourRole::Status), 0x5F);
+    EXPECT_EQ(Cwd(), start.path());
+
+    // Shorter still: the words the file does not hold stay zero, and a
+    // sound setting of 0 leaves the style as it was.
+    set::Reset();
+    TempDir::write("QUORVEL.INI", IniBytes(r).substr(0, 4));
+    Load(true);
+    EXPECT_EQ(set::Record().colours[1], 7);
+    EXPECT_EQ(set::Record().colours[2], 0);
+    EXPECT_EQ(set::Record().sound, 0);
+    EXPECT_EQ(Sounds::GetStyle(), Sounds::Style::NoBeep);
+}
+
+TEST_F(SetTest, ColourNumbersOutOfRangeAreTakenModulo) {
+    set::SettingsRecord r = set::DefaultSettings();
+    r.colours[0] = 17;  // Menus regular foreground: 1
+    r.colours[1] = 12;  // Menus regular background: 4
+    r.colours[3] = 0x0109;
+    TempDir::write("QUORVEL.INI", IniBytes(r));
+    Load(true);
+    EXPECT_EQ(Wstring::RegularAttr(ColourRole::Menus), 0x41);
+    EXPECT_EQ(Wstring::ReverseAttr(ColourRole::Menus), 0x1F);
+    EXPECT_EQ(set::Live().colours[0], 1);
+    EXPECT_EQ(set::Record().colours[0], 17);
+}
+
+TEST_F(SetTest, ADataPathThatNoLongerExists) {
+    set::SettingsRecord r = WithPath(set::DefaultSettings(), DosPath(start.path() + "/gone"));
+    r.sound = 3;  // Full sound, so the beep is heard
+    TempDir::write("QUORVEL.INI", IniBytes(r));
+    Load(true);
+    EXPECT_EQ(Cwd(), start.path());
+    EXPECT_EQ(Scenario::Beeps(), 1);
+    EXPECT_EQ(std::string(set::Live().dataPath), DosPath(start.path() + "/gone"));
+    EXPECT_EQ(set::CurrentPath(), DosPath(start.path()));
+
+    set::WriteSettings();
+    EXPECT_EQ(TempDir::read("QUORVEL.INI").substr(36, 2), "C:");
+    EXPECT_EQ(Cwd(), start.path());
+
+    // A path on a drive that is not there fails the same way.
+    std::strcpy(set::Live().dataPath, "A:\\PHOTOS");
+    EXPECT_FALSE(set::GoToDirectory(set::Which::DataPath));
+    EXPECT_EQ(Cwd(), start.path());
+}
+
+TEST_F(SetTest, DataPathsInEitherFormAndCase) {
+    mkdir("Photos", 0755);
+    mkdir("Photos/1987", 0755);
+    Load(true);
+    for (const std::string& path : {DosPath(start.path()) + "\\PHOTOS\\1987", start.path() + "/photos/1987", std::string("photos\\1987")}) {
+        start.enter();
+        std::memset(set::Live().dataPath, 0, set::kDataPathLength);
+        path.copy(set::Live().dataPath, std::min(path.size(), set::kDataPathLength));
+        EXPECT_TRUE(set::GoToDirectory(set::Which::DataPath)) << path;
+        EXPECT_EQ(Cwd(), start.path() + "/Photos/1987") << path;
+    }
+    EXPECT_EQ(set::CurrentPath(), DosPath(start.path() + "/Photos/1987"));
+}
+
+TEST_F(SetTest, AStartDirectoryThatCannotBeWrittenTo) {
+    if (!start.mountTmpfs("ro", "size=64k")) GTEST_SKIP() << "needs root to mount a tmpfs";
+    ASSERT_TRUE(start.remountReadOnly());
+    ASSERT_EQ(chdir("ro"), 0);
+    Load(true);
+    set::WriteSettings();
+    EXPECT_EQ(Scenario::Trimmed(24).substr(0, 24), "Unable to write to disk.");
+    EXPECT_EQ(set::Record().sound, 2);  // still in force in memory
+}
+
+}  // namespace
