@@ -119,6 +119,13 @@ bool ReadKeys() {
     const ssize_t n = read(kIn, buffer, sizeof buffer);
     if (n > 0) {
         KeyDecoder::Feed(std::string_view(buffer, static_cast<std::size_t>(n)), MonotonicMs());
+        // Keys typed while the terminal is too small are not acted on: the
+        // program's screen cannot be seen.
+        if (!TerminalScreen::Fits()) {
+            Host::Input dropped;
+            while (KeyDecoder::Next(dropped)) {
+            }
+        }
         return true;
     }
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
@@ -192,11 +199,8 @@ Input Wait(int timeoutMs) {
         if (flags.interrupt) return Input{InputKind::Break, {}};
 
         Input input;
-        while (KeyDecoder::Next(input)) {
-            // Keys typed while the terminal is too small are not acted on:
-            // the program's screen cannot be seen.
+        while (KeyDecoder::Next(input))
             if (TerminalScreen::Fits()) return input;
-        }
 
         TerminalScreen::Show();
 

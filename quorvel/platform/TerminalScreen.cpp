@@ -119,9 +119,9 @@ void ShowNotice() {
     wattrset(stdscr, A_NORMAL);
     werase(stdscr);
     char line[96];
-    std::snprintf(line, sizeof line, "This program needs a terminal of 80 x 25; this one is %d x %d.", COLS, LINES);
+    std::snprintf(line, sizeof line, "The screen needs 80 x 25; the terminal has %d x %d.", COLS, LINES);
     mvwaddnstr(stdscr, 0, 0, line, COLS);
-    if (LINES > 1) mvwaddnstr(stdscr, 1, 0, "Please enlarge it to go on.", COLS);
+    if (LINES > 1) mvwaddnstr(stdscr, 1, 0, "Please enlarge the terminal.", COLS);
     SetVisibility(0);
     wnoutrefresh(stdscr);
     doupdate();

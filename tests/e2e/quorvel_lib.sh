@@ -17,7 +17,6 @@ E2E_SESSION=""
 cat >"$E2E_CONFIG" <<'CONF'
 set -g status off
 set -g remain-on-exit on
-set -g history-limit 0
 set -s escape-time 0
 CONF
 
