@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "Paper.h"
+#include "TempDir.h"
+#include "platform/Printer.h"
+
+namespace {
+
+class PrinterTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Paper::Reset(); }
+  void TearDown() override {
+    Paper::Reset();
+    unsetenv("MEALWICK_PRINTER");
+  }
+  void Use(const std::string& destination) { setenv("MEALWICK_PRINTER", destination.c_str(), 1); }
+  TempDir dir;
+};
+
+TEST(PrinterDestination, FromTheEnvironmentValue) {
+  struct Case {
+    const char* value;
+    Printer::Kind kind;
+    const char* target;
+  } cases[] = {
+      {nullptr, Printer::Kind::DefaultText, ""},
+      {"", Printer::Kind::DefaultText, ""},
+      {"/tmp/out.prn", Printer::Kind::File, "/tmp/out.prn"},
+      {"|lp -o raw -d dotmatrix", Printer::Kind::Command, "lp -o raw -d dotmatrix"},
+      {"text:|lpr -P laser", Printer::Kind::TextCommand, "lpr -P laser"},
+      {"text:plain.txt", Printer::Kind::File, "text:plain.txt"},
+  };
+  for (const Case& c : cases) {
+    Printer::Destination d = Printer::ParseDestination(c.value);
+    EXPECT_EQ(d.kind, c.kind) << (c.value ? c.value : "(unset)");
+    EXPECT_EQ(d.target, c.target);
+  }
+}
+
+TEST(PrinterText, CodePage437BecomesUtf8AndControlCodesAreLeftOut) {
+  Printer::TextConverter converter;
+  EXPECT_EQ(converter.Convert("Caf\x82 \xC4\xC4 \x9C" "5\r\n"), "Caf\xC3\xA9 \xE2\x94\x80\xE2\x94\x80 \xC2\xA3" "5\n");
+  EXPECT_EQ(converter.Convert("\x0FSmall\x12 big\x1B" "Ebold\f\n"), "Small bigbold\f\n");
+  EXPECT_EQ(converter.Convert(std::string("a\0b\x07\tc", 6)), "ab\tc");
+  // ESC at the end of one piece drops the first byte of the next.
+  EXPECT_EQ(converter.Convert("x\x1B"), "x");
+  EXPECT_EQ(converter.Convert("4y"), "y");
+}
+
+TEST_F(PrinterTest, AFileGetsEveryJobAppendedUnchanged) {
+  Use(dir.Path() + "/printer.out");
+  dir.Write("printer.out", "old\r\n");
+  ASSERT_TRUE(Printer::Write("\fCaf\x82\r\n"));
+  EXPECT_TRUE(Printer::InJob());
+  ASSERT_TRUE(Printer::EndJob());
+  EXPECT_FALSE(Printer::InJob());
+  ASSERT_TRUE(Printer::Write("second\r\n"));
+  ASSERT_TRUE(Printer::EndJob());
+  EXPECT_EQ(dir.Read("printer.out"), "old\r\n\fCaf\x82\r\nsecond\r\n");
+}
+
+TEST_F(PrinterTest, ACommandGetsEachJobOnItsInput) {
+  Use("|cat >> '" + dir.Path() + "/piped.bin'");
+  ASSERT_TRUE(Printer::Write("\x1B" "E\xC4\r\n"));
+  ASSERT_TRUE(Printer::EndJob());
+  EXPECT_EQ(dir.Read("piped.bin"), "\x1B" "E\xC4\r\n");
+
+  Use("text:|cat > '" + dir.Path() + "/text.txt'");
+  ASSERT_TRUE(Printer::Write("\x1B" "E\xC4\r\n\f"));
+  ASSERT_TRUE(Printer::EndJob());
+  EXPECT_EQ(dir.Read("text.txt"), "\xE2\x94\x80\n\f");
+}
+
+TEST_F(PrinterTest, ACommandThatFailsIsReportedWithWhatItSaid) {
+  Use("|cat > /dev/null; echo 'printer on fire' >&2; exit 3");
+  ASSERT_TRUE(Printer::Write("page\r\n"));
+  EXPECT_FALSE(Printer::EndJob());
+  EXPECT_NE(Printer::LastError().find("ended with status 3: printer on fire"), std::string::npos)
+      << Printer::LastError();
+
+  Use("|no-such-printer-command-here");
+  Printer::Write("page\r\n");
+  EXPECT_FALSE(Printer::EndJob());
+  EXPECT_NE(Printer::LastError().find("status 127"), std::string::npos) << Printer::LastError();
+}
+
+TEST_F(PrinterTest, AFileThatCannotBeOpenedIsAPrinterOffLine) {
+  Use(dir.Path() + "/missing/printer.out");
+  EXPECT_FALSE(Printer::Write("a"));
+  EXPECT_FALSE(Printer::Write("b"));  // the job has failed; nothing more is tried
+  EXPECT_FALSE(Printer::EndJob());
+  EXPECT_NE(Printer::LastError().find("cannot be opened: No such file or directory"), std::string::npos);
+  // The next job starts afresh.
+  Use(dir.Path() + "/printer.out");
+  EXPECT_TRUE(Printer::Write("c"));
+  EXPECT_TRUE(Printer::EndJob());
+  EXPECT_EQ(dir.Read("printer.out"), "c");
+}
+
+TEST_F(PrinterTest, PaperSetsTextInColumns) {
+  Use(dir.Path() + "/printer.out");
+  ASSERT_TRUE(Paper::Text("\nQTY"));  // the line feed takes no column
+  EXPECT_EQ(Paper::Column(), 4);
+  ASSERT_TRUE(Paper::ToColumn(10));
+  ASSERT_TRUE(Paper::Text("MEAS"));
+  ASSERT_TRUE(Paper::ToColumn(14));  // already there: nothing
+  ASSERT_TRUE(Paper::Text("much too long"));
+  ASSERT_TRUE(Paper::ToColumn(20));  // passed column 19: a new line first
+  ASSERT_TRUE(Paper::Line("x"));
+  ASSERT_TRUE(Paper::Text("\f"));
+  EXPECT_EQ(Paper::Column(), 1);
+  ASSERT_TRUE(Paper::Number(7));
+  ASSERT_TRUE(Paper::EndJob());
+  EXPECT_EQ(dir.Read("printer.out"),
+            "\nQTY      MEASmuch too long\r\n" + std::string(19, ' ') + "x\r\n\f 7 ");
+}
+
+}  // namespace
