@@ -127,17 +127,11 @@ TEST(SummaryList, AllOnThePrinterHasFourBlanksBeforeTheName) {
                              "\r\n" + " 2     " + Name("Goulash") + "\r\n");
 }
 
-TEST(SummaryList, EscapeLeavesWithoutPrinting) {
-  for (const char* keys : {"\x1b", "ALL\n\x1b", "ALL\np"}) {
+TEST(SummaryList, EscapeAtTheQuestionsLeavesWithoutPrinting) {
+  for (const char* keys : {"\x1b", "1\n\x1b", "ALL\n\x1b"}) {
     Scenario s;
     Fixture::Write(s.dir, ListFixture::Classes, ListFixture::SubClasses, Many(2));
     s.Type(keys);
-    if (std::string(keys) == "ALL\np") {
-      // The printed list does not wait: nothing more is asked.
-      EXPECT_EQ(ListFixture::Run(s, SummaryList::ListSummary), 0);
-      EXPECT_FALSE(s.Printed().empty());
-      continue;
-    }
     EXPECT_EQ(ListFixture::Run(s, SummaryList::ListSummary), 0) << keys;
     EXPECT_EQ(s.Printed(), "") << keys;
   }
