@@ -17,6 +17,10 @@
 #include "platform/MemoryHost.h"
 #include "platform/Screen.h"
 #include "platform/Speaker.h"
+#include "setup/set.h"
+#include "store/Customisation.h"
+#include "store/dosio.h"
+#include "store/file.h"
 #include "toolkit/Edit.h"
 #include "toolkit/Menu.h"
 #include "toolkit/Place.h"
@@ -45,6 +49,10 @@ inline void ResetAll(bool colour = true) {
     Edit::Reset();
     Menu::Reset();
     info::Reset();
+    dosio::Reset();
+    file::ResetTable();
+    file::ResetCustomisation();
+    set::Reset();
     Place::Init();
     Wstring::SetDisplayMode(colour ? Wstring::DisplayMode::Colour : Wstring::DisplayMode::Monochrome);
 }
