@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "ChoicesList.h"
+#include "ClassList.h"
 #include "Classes.h"
+#include "DetailList.h"
 #include "Display.h"
 #include "Meal.h"
 #include "Numbers.h"
@@ -11,6 +14,7 @@
 #include "RecipeEntry.h"
 #include "Records.h"
 #include "Screen.h"
+#include "SummaryList.h"
 #include "platform/Host.h"
 #include "platform/Keyboard.h"
 #include "platform/Printer.h"
@@ -114,7 +118,11 @@ Operation OperationFor(char key) {
     case '5': return RecipeEntry::ChangeRecipes;
     case '6': return EnterClasses;
     case '7': return EnterSubClasses;
-    default: return nullptr;  // '3', '8', '9', '0': the lists by class
+    case '3': return ChoicesList::ShowChoicesByClass;
+    case '8': return SummaryList::ListSummary;
+    case '9': return DetailList::ListDetail;
+    case '0': return ClassList::ListClasses;
+    default: return nullptr;
   }
 }
 

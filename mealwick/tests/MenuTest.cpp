@@ -81,9 +81,17 @@ TEST(MainMenu, CtrlCEndsAtOnceWithTheInterruptStatus) {
   EXPECT_EQ(s.Run(), 130);
 }
 
-TEST(MainMenu, ListKeysReturnToTheMenuUntilTheListsAreThere) {
+TEST(MainMenu, ListKeysOpenTheirListsAndEscapeComesBack) {
   Scenario s;
-  s.Type(" 3890x");
+  s.Type(" 3");
+  s.Check([] { EXPECT_EQ(Scenario::Text(10, 10, 25), "Enter Class - ? "); });
+  s.Type("\x1b" "8");
+  s.Check([] { EXPECT_EQ(Scenario::Text(10, 10, 34), "Enter Class (or ALL) - ? "); });
+  s.Type("\x1b" "9");
+  s.Check([] { EXPECT_EQ(Scenario::Text(10, 10, 34), "Enter Class (or ALL) - ? "); });
+  s.Type("\x1b" "0");
+  s.Check([] { EXPECT_EQ(Scenario::Text(10, 20, 46), "To (S)creen or (P)rinter - "); });
+  s.Type("\x1b" "x");
   EXPECT_EQ(s.Run(), 0);
   EXPECT_EQ(Scenario::Beeps(), 0);
 }
