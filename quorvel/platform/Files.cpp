@@ -463,11 +463,6 @@ Outcome Search(std::string_view pattern, const std::function<bool(std::string_vi
     return any ? Outcome{} : Dos(Error::NoMoreFiles);
 }
 
-bool HostPath(std::string_view name, std::string& path) {
-    Outcome failure;
-    return Resolve(name, true, path, failure);
-}
-
 void Reset() {
     for (Slot& slot : state.slots) {
         if (slot.fd >= 0) close(slot.fd);

@@ -104,11 +104,6 @@ Outcome Search(std::string_view pattern, const std::function<bool(std::string_vi
 // matches it.
 bool Matches(std::string_view pattern, std::string_view name);
 
-// The Linux path a DOS name stands for, resolved as Open would resolve it;
-// false when the name cannot stand for a path (another drive, a missing
-// directory on the way).
-bool HostPath(std::string_view name, std::string& path);
-
 // Closes every handle still open (for tests and at exit).
 void Reset();
 
