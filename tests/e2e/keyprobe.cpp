@@ -1,7 +1,8 @@
 // A small program for the end-to-end tests of the terminal host: it takes
 // over the terminal like quorvel and shows what the host makes of it.
 //
-//   quorvel_keyprobe keys     logs every key it reads by name; Q ends it
+//   quorvel_keyprobe keys     logs every key it reads by name; B also
+//                             sounds a tone (the terminal's bell); Q ends it
 //   quorvel_keyprobe glyphs   shows all 256 code page 437 characters
 //   quorvel_keyprobe colours  shows every foreground on every background
 //
@@ -13,9 +14,11 @@
 #include <cstring>
 #include <string>
 
+#include "platform/Clock.h"
 #include "platform/Host.h"
 #include "platform/Keyboard.h"
 #include "platform/Screen.h"
+#include "platform/Speaker.h"
 
 namespace {
 
@@ -91,6 +94,13 @@ void Keys() {
         const Keyboard::Key key = Keyboard::Read();
         if (key == Keyboard::Ordinary('Q')) return;
         Log(Name(key));
+        if (key == Keyboard::Ordinary('B')) {
+            Speaker::Tone(220);
+            Clock::Delay(10);
+            Speaker::Tone(440);  // a change of pitch is no new bell
+            Clock::Delay(10);
+            Speaker::Off();
+        }
     }
 }
 

@@ -53,4 +53,16 @@ kill -INT "$(probe_pid)"
 expect_log "Break"
 tm send-keys -t int a
 expect_log "Break a"
+
+# A tone starting after silence rings the terminal's bell.
+[ "$(tm display-message -p -t int '#{window_bell_flag}')" = 0 ] || fail "bell before the tone"
+tm send-keys -t int B
+expect_log "Break a B"
+bell_rang() { [ "$(tm display-message -p -t int '#{window_bell_flag}')" = 1 ]; }
+wait_until "the bell" bell_rang
+
+# Without a terminal there is nothing to take over.
+out="$("$KEYPROBE_BIN" keys </dev/null 2>&1)"
+rc=$?
+[ "$rc" = 2 ] && [ "$out" = "quorvel_keyprobe: needs a terminal" ] || fail "without a terminal: $rc $out"
 echo "terminal restored on every exit"
