@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "Scenario.h"
 #include "Screen.h"
 #include "platform/MemoryHost.h"
@@ -111,6 +113,24 @@ TEST(MainMenu, TheHundredthRecipeIsRefusedBeforeTheFormOpens) {
   s.Type("x");
   EXPECT_EQ(s.Run(), 0);
   EXPECT_EQ(s.dir.Read("RECIPE.CNT").substr(0, 3), " 99");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainMenu, RecordFilesThatCannotBeOpenedEndTheProgram) {
+  Scenario s;
+  ASSERT_EQ(mkdir((s.dir.Path() + "/RECIPE.DAT").c_str(), 0755), 0);  // a directory, not a file
+  s.Type(" ");
+  s.Check([] {
+    EXPECT_NE(Scenario::MessageText().find("The file RECIPE.DAT cannot be opened: Is a directory."),
+              std::string::npos)
+        << Scenario::MessageText();
+    EXPECT_EQ(Scenario::Beeps(), 1);
+  });
+  s.Type(" ");
+  EXPECT_EQ(s.Run(), 1);
 }
 
 }  // namespace
