@@ -1,9 +1,12 @@
 #include "store/FilePrompt.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "app/info.h"
+#include "setup/set.h"
 #include "store/dosio.h"
 #include "store/folder.h"
-#include "toolkit/Sounds.h"
 #include "toolkit/Edit.h"
 #include "toolkit/Menu.h"
 #include "toolkit/Place.h"
@@ -132,6 +135,7 @@ bool FilePrompt(std::string_view prompt, std::string_view extension, std::string
 
 void PlainPathDialog() {
     info::SetHelpPage(0);
+    Edit::ClearRepeatMemory();
     bool quit = false;
     Edit::FieldDescriptor field;
     do {
@@ -144,24 +148,21 @@ void PlainPathDialog() {
     } while (state.helpMarker);
     misc::DrawBaseScreen();
     if (quit) return;
-    std::string path(Edit::TextOf(field).substr(0, Edit::TextOf(field).find(' ')));
-    char drive = 'C';
-    dosio::GetDrive(drive);
+    const std::string_view text = Edit::TextOf(field);
+    std::string path(text.substr(0, text.find(' ')));
+    // The short forms: "\" the root of the current drive, "a" and "a:" the
+    // root of drive a.
     if (path.size() == 1) {
-        if (path[0] == '\\') path[0] = drive;
+        if (path[0] == '\\') dosio::GetDrive(path[0]);
         const char c = path[0];
         if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) path += ":\\";
     } else if (path.size() == 2 && path[1] == ':') {
         path += '\\';
     }
-    if (path.empty()) return;
-    char before[80] = {};
-    dosio::GetDirectory(before);
-    if (dosio::SetDrive(path[0]) != dosio::IoResult::ok || dosio::ChangeDirectory(path) != dosio::IoResult::ok) {
-        dosio::SetDrive(drive);
-        dosio::ChangeDirectory(before);
-        Sounds::ErrorBeep();
-    }
+    char (&dataPath)[set::kDataPathLength] = set::Live().dataPath;
+    std::memset(dataPath, 0, sizeof dataPath);
+    std::memcpy(dataPath, path.data(), std::min(path.size(), sizeof dataPath));
+    set::GoToDirectory(set::Which::DataPath);
 }
 
 void SetPathDialog(void (*dialog)()) { state.pathDialog = dialog; }

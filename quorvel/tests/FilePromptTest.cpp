@@ -8,6 +8,7 @@
 
 #include "Scenario.h"
 #include "TempDir.h"
+#include "setup/set.h"
 #include "store/FilePrompt.h"
 #include "store/dosio.h"
 #include "store/folder.h"
@@ -171,6 +172,20 @@ TEST_F(FilePromptTest, ABackslashOpensThePathFieldAndThePromptComesBack) {
     Keys("x\n");
     ASSERT_TRUE(AskData());
     EXPECT_EQ(Cwd(), start + "/sub");
+}
+
+TEST_F(FilePromptTest, TheShortPathFormsNameARoot) {
+    for (const char* typed : {"\\\n", "c\n", "C:\n"}) {
+        ResetAll();
+        ASSERT_EQ(chdir(dir.path().c_str()), 0);
+        Keys("\\\n");
+        Keys(typed);
+        Keys("x\n");
+        ASSERT_TRUE(AskData()) << typed;
+        EXPECT_EQ(Cwd(), "/") << typed;
+        EXPECT_EQ(std::string(set::Live().dataPath), std::string(1, typed[0] == '\\' ? 'C' : typed[0]) + ":\\")
+            << typed;
+    }
 }
 
 TEST_F(FilePromptTest, APathThatDoesNotExistKeepsTheDirectory) {

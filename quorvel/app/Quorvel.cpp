@@ -1,0 +1,266 @@
+#include "app/Quorvel.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/info.h"
+#include "app/screen.h"
+#include "platform/Host.h"
+#include "platform/Keyboard.h"
+#include "setup/set.h"
+#include "store/DataFile.h"
+#include "store/SortCommand.h"
+#include "store/file.h"
+#include "toolkit/Edit.h"
+#include "toolkit/Menu.h"
+#include "toolkit/Place.h"
+#include "toolkit/Wstring.h"
+#include "toolkit/misc.h"
+
+namespace Quorvel {
+namespace {
+
+using misc::HintSet;
+using misc::MessageArea;
+
+constexpr int kMainHelpPage = 2;
+constexpr int kInputHelpPage = 7;
+constexpr int kCompleteHelpPage = 19;
+
+// Indexes of the main menu's items, the remembered choice.
+enum MainItem { Input = 0, Review, Arrange, Output, Setup, Help, Complete };
+
+// The commands of this build.
+Commands ProgramCommands() {
+    Commands c;
+    c.addEntries = screen::AddEntries;
+    return c;
+}
+
+void DefaultEnd(int status);
+
+struct State {
+    Commands commands = ProgramCommands();
+    void (*end)(int) = DefaultEnd;
+    const char* farewell = "";  // written after the terminal is given back
+    bool asking = false;        // the Ctrl-Break question is on the screen
+};
+
+State state;
+
+void DefaultEnd(int status) {
+    Host::Stop();
+    std::fputs(state.farewell, stdout);
+    std::fflush(stdout);
+    std::exit(status);
+}
+
+void EndNow(int status) { state.end(status); }
+
+void Run(void (*command)()) {
+    if (command != nullptr) command();
+}
+
+void BlankTopRow() { Wstring::BlankAt(0, 0, Place::kColumns); }
+
+void ShowFileArea() {
+    misc::DrawBaseScreen();
+    file::ShowFileName();
+}
+
+void StartUp() {
+    // The toolkit: the adapter, the field editor's defaults with an empty
+    // repeat memory.
+    Place::Init();
+    Edit::EnableAcceptKey(false);
+    Edit::ClearRepeatMemory();
+    Place::HideCursor();
+    Place::ClearScreen();
+    Keyboard::SetBreakHook(BreakHandler);
+    Keyboard::SetTerminateHook(TerminateHandler);
+    info::Install();
+    set::LoadSettings();
+    misc::DrawBaseScreen();
+    misc::ShowHints(HintSet::Banner);
+    Edit::SetInitialMode(false);
+    Edit::SetModeDisplay(misc::ShowEditMode);
+    screen::SetFormMode(screen::FormMode::None);
+    Edit::SetQuitConfirm(screen::ConfirmLeaveForm);
+}
+
+void InputMenu() {
+    misc::ShowHints(HintSet::ColumnMenuHints);
+    const char key = Menu::ColumnMenu(0, Menu::kInputMenu);
+    if (key == 'A' || key == 'R') {
+        Place::ClearScreen();
+        ShowFileArea();
+        Run(key == 'A' ? state.commands.addEntries : state.commands.readTextFile);
+    } else if (key == '-' || key == Menu::kHelp) {
+        info::ShowHelp(kInputHelpPage);
+    }
+    Menu::EraseMenu();
+}
+
+void MainMenu() {
+    int choice = Input;
+    for (;;) {
+        Place::HideCursor();
+        BlankTopRow();
+        ShowFileArea();
+        misc::ShowHints(HintSet::BarMenuHints);
+        switch (Menu::BarMenu(choice, Menu::kMainMenu)) {
+            case 'I':
+                choice = Input;
+                InputMenu();
+                Place::ClearScreen();
+                break;
+            case 'R':
+                choice = Review;
+                Place::ClearScreen();
+                Run(state.commands.review);
+                Place::ClearScreen();
+                break;
+            case 'A':
+                choice = Arrange;
+                ShowFileArea();
+                misc::ShowHints(HintSet::ColumnMenuHints);
+                file::SortCommand();
+                break;
+            case 'O':
+                choice = Output;
+                ShowFileArea();
+                Run(state.commands.output);
+                Place::ClearScreen();
+                break;
+            case 'S':
+                choice = Setup;
+                Run(state.commands.setup);
+                Place::ClearScreen();
+                break;
+            case 'H':
+                choice = Help;
+                info::ShowHelp(kMainHelpPage);
+                break;
+            case Menu::kHelp:
+                info::ShowHelp(kMainHelpPage);
+                break;
+            case 'C':
+            case Menu::kEsc:
+                choice = Complete;
+                ShowFileArea();
+                misc::ShowHints(HintSet::BarMenuHints);
+                if (CompleteMenu()) return;
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+// Open another: the current file is saved as the user wishes, the table
+// emptied, and another one opened. True when the program is to end.
+bool OpenAnother(int count) {
+    if (count == 0) {
+        file::SaveDataFile();
+    } else if (file::Table().changed &&
+               Menu::AskYesNo("Sort & save the current file (y/n)?", kCompleteHelpPage)) {
+        if (!file::Table().inOrder) file::SortCommand();
+        file::SaveDataFile();
+    }
+    file::EntryCount(true);
+    misc::DrawBaseScreen();
+    while (!file::OpenDataFile())
+        if (Menu::AskYesNo("Exit the program (y/n)?", kCompleteHelpPage)) return true;
+    return false;
+}
+
+}  // namespace
+
+bool CompleteMenu() {
+    const int count = file::EntryCount(false);
+    for (;;) {
+        misc::ShowHints(HintSet::ColumnMenuHints);
+        const char key = Menu::ColumnMenu(0, Menu::kCompleteMenu);
+        Menu::EraseMenu();
+        misc::ClearHints(HintSet::ColumnMenuHints);
+        switch (key) {
+            case 'U':
+                if (count > 0) file::SaveDataFile();
+                return false;
+            case 'E':
+                if (!file::Table().inOrder) {
+                    misc::ShowMessage(MessageArea::HintLine, "Choose how to sort before saving.");
+                    file::SortCommand();
+                    Place::ClearScreen();
+                }
+                file::SaveDataFile();
+                return true;
+            case 'N':
+                if (count == 0) {
+                    file::SaveDataFile();
+                    return true;
+                }
+                if (!file::Table().changed) return true;
+                if (Menu::AskYesNo("Exit without updating (y/n)?", kCompleteHelpPage)) return true;
+                break;
+            case 'O':
+                misc::ShowMessage(MessageArea::HintLine, " ");
+                if (!Menu::AskYesNo("Access another file and close current one (y/n)?", kCompleteHelpPage)) break;
+                return OpenAnother(count);
+            case '-':
+            case Menu::kHelp:
+                info::ShowHelp(kCompleteHelpPage);
+                return false;
+            default:
+                return false;
+        }
+    }
+}
+
+void BreakHandler() {
+    // A second Ctrl-C while the question waits is the same question.
+    if (state.asking) return;
+    state.asking = true;
+    misc::ShowMessage(MessageArea::MessageLine, "Ctrl-Break pressed!  Exit the program (y/n)?");
+    const bool leave = Menu::YesNoKey();
+    state.asking = false;
+    if (leave) {
+        Place::ClearScreen();
+        Place::ShowCursor();
+        const Place::Position at = Place::GetCursor();
+        Wstring::WriteAt(at.column, at.row, "^C");
+        state.farewell = "^C\n";
+        EndNow(0);
+        return;
+    }
+    misc::ShowMessage(MessageArea::MessageLine, " ");
+}
+
+void TerminateHandler(int signal) {
+    file::WriteRescueCopy();
+    EndNow(128 + signal);
+}
+
+int Run() {
+    StartUp();
+    for (;;) {
+        if (file::OpenDataFile()) {
+            BlankTopRow();
+            MainMenu();
+            break;
+        }
+        if (Menu::AskYesNo("Exit the program (y/n)?", kMainHelpPage)) break;
+    }
+    set::RestoreStartDirectory();
+    Place::ClearScreen();
+    Place::ShowCursor();
+    return 0;
+}
+
+Commands& CurrentCommands() { return state.commands; }
+
+void SetEndHook(void (*hook)(int status)) { state.end = hook != nullptr ? hook : DefaultEnd; }
+
+void Reset() { state = State{}; }
+
+}  // namespace Quorvel

@@ -1,0 +1,355 @@
+// The program's main routine with the memory host in a scratch directory:
+// start-up, the command line, the open loop, the main menu, the Complete
+// menu's four ways out, Ctrl-Break and the terminate signals.
+#include <unistd.h>
+
+#include <climits>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "Scenario.h"
+#include "TempDir.h"
+#include "app/Quorvel.h"
+#include "store/DataFile.h"
+#include "store/FilePrompt.h"
+#include "store/file.h"
+#include "store/folder.h"
+
+namespace {
+
+using namespace Scenario;
+
+std::string Record(std::string_view fileNo) {
+    std::string r(62, ' ');
+    r.replace(0, std::min<std::size_t>(fileNo.size(), 12), fileNo.substr(0, 12));
+    return r;
+}
+
+std::string DataFile(std::initializer_list<std::string_view> fileNos) {
+    std::string bytes;
+    for (std::string_view f : fileNos) bytes += Record(f);
+    return bytes + "\x1a";
+}
+
+// The message line without its trailing blanks (the file name stands behind it).
+std::string Message() {
+    std::string text = MemoryHost::Text(0, 24, 53);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+std::string Cwd() {
+    char buffer[PATH_MAX];
+    return getcwd(buffer, sizeof buffer) != nullptr ? buffer : "";
+}
+
+// What the test's Add entries command appends: as the entry form does, at
+// the end, changed set and in-order cleared.
+void AddOne() {
+    file::EntryTable& t = file::Table();
+    std::memcpy(&t.entries[t.count], Record(t.count % 2 ? "A-" + std::to_string(t.count) : "Z-" + std::to_string(t.count)).data(), 62);
+    ++t.count;
+    t.changed = true;
+    t.inOrder = false;
+}
+
+// The end of the program at once (Ctrl-Break, a signal) unwinds to the test.
+struct Ended {
+    int status;
+};
+void EndForTest(int status) { throw Ended{status}; }
+
+class QuorvelTest : public Scenario::Test {
+protected:
+    void SetUp() override {
+        Scenario::Test::SetUp();
+        folder::Reset();
+        file::ResetPrompt();
+        file::ResetDataFile();
+        Quorvel::Reset();
+        Quorvel::SetEndHook(EndForTest);
+        Quorvel::CurrentCommands().addEntries = AddOne;
+        start = Cwd();
+    }
+    TempDir dir;
+    std::string start;
+
+    // The main menu is on the screen.
+    static void AtMainMenu() {
+        AtWait([] { EXPECT_EQ(Text(10, 0, 5), "Input") << ScreenText(); });
+    }
+    static std::string ScreenText() { return MemoryHost::ScreenText(); }
+
+    void CommandLine(std::string_view text) {
+        Keyboard::Prefill(std::string(text) + static_cast<char>(Keyboard::kEnter));
+    }
+    // Input, Add entries: one entry more.
+    void AddEntry() { Keys("IA"); }
+    // Complete, then its item.
+    void Complete(char item) {
+        Esc();
+        Keys(std::string(1, item));
+    }
+};
+
+TEST_F(QuorvelTest, StartUpShowsTheBannerAndBaseScreenThenTheEmptyPrompt) {
+    AtWait([] {
+        EXPECT_EQ(Text(8, 0, 7), "Quorvel");
+        EXPECT_EQ(Row(22).substr(0, 40), std::string(40, '\xc4'));
+        EXPECT_EQ(Text(4, 19, 25), "Data filename to access: ");
+        EXPECT_EQ(Text(29, 19, 5), "     ");
+    });
+    Esc();
+    AtWait([] { EXPECT_EQ(Message(), "Exit the program (y/n)?"); });
+    Keys("y");
+    EXPECT_EQ(Quorvel::Run(), 0);
+    EXPECT_EQ(Cwd(), start);
+    EXPECT_EQ(MemoryHost::ScreenText().find_first_not_of(" \n"), std::string::npos);
+    EXPECT_TRUE(CursorShown());
+}
+
+TEST_F(QuorvelTest, NoToExitTheProgramAsksForADataFileAgain) {
+    TempDir::write("CAT.DAT", DataFile({"87-133"}));
+    Esc();
+    Keys("n");
+    AtWait([] { EXPECT_EQ(Text(4, 19, 25), "Data filename to access: "); });
+    Keys("cat\n");
+    AtMainMenu();
+    Complete('N');
+    EXPECT_EQ(Quorvel::Run(), 0);
+}
+
+TEST_F(QuorvelTest, TheCommandLineOpensTheFileWithoutTyping) {
+    TempDir::write("CAT.DAT", DataFile({"87-133", "87-134"}));
+    CommandLine("CAT");
+    AtWait([] {
+        EXPECT_EQ(Text(10, 0, 5), "Input");
+        EXPECT_EQ(Text(55, 24, 25), std::string(18, ' ') + "CAT.DAT");
+        EXPECT_EQ(Text(75, 23, 3), "  2");
+    });
+    Complete('N');
+    EXPECT_EQ(Quorvel::Run(), 0);
+    EXPECT_EQ(MemoryHost::Waits(), 2u);  // the main menu and the Complete menu
+}
+
+TEST_F(QuorvelTest, HelpAndF1AtTheMainMenuShowPageTwo) {
+    CommandLine("NEW");
+    Keys("y");
+    Keys("H");
+    AtWait([] { EXPECT_EQ(Message(), " 3 of 20"); });
+    Keys(" ");
+    Key(keyspec::F1);
+    AtWait([] { EXPECT_EQ(Message(), " 3 of 20"); });
+    Keys(" ");
+    AtWait([] { EXPECT_EQ(Text(54, 0, 4), "Help"); });
+    Complete('N');
+    Keys("n");  // the empty file is not removed
+    EXPECT_EQ(Quorvel::Run(), 0);
+    EXPECT_TRUE(TempDir::exists("NEW.DAT"));
+}
+
+TEST_F(QuorvelTest, ArrangeSortsTheTable) {
+    TempDir::write("CAT.DAT", DataFile({"B", "A"}));
+    CommandLine("CAT");
+    Keys("AA");  // Arrange, ASCII sort
+    AtMainMenu();
+    Complete('E');
+    EXPECT_EQ(Quorvel::Run(), 0);
+    EXPECT_EQ(TempDir::read("CAT.DAT"), DataFile({"A", "B"}));
+    EXPECT_EQ(TempDir::read("CAT.BAK"), DataFile({"B", "A"}));
+}
+
+TEST_F(QuorvelTest, EscapeOpensTheCompleteMenuAndEscapeThereGoesBack) {
+    CommandLine("NEW");
+    Keys("y");
+    Esc();
+    AtWait([] {
+        EXPECT_EQ(Text(59, 1, 14), "Update  & stay");
+        EXPECT_EQ(Attr(59, 1), Wstring::ReverseAttr(Wstring::ColourRole::Menus));
+        EXPECT_EQ(Attr(59, 2), Wstring::RegularAttr(Wstring::ColourRole::Menus));
+    });
+    Esc();
+    AtMainMenu();
+    Complete('N');
+    Keys("y");
+    EXPECT_EQ(Quorvel::Run(), 0);
+    EXPECT_FALSE(TempDir::exists("NEW.DAT"));
+}
+
+TEST_F(QuorvelTest, UpdateAndStaySavesAChangedTableAndStays) {
+    TempDir::write("CAT.DAT", DataFile({"87-133"}));
+    CommandLine("CAT");
+    AddEntry();
+    Complete('U');
+    AtWait([&] {
+        EXPECT_EQ(Text(10, 0, 5), "Input");
+        EXPECT_EQ(TempDir::read("CAT.BAK"), DataFile({"87-133"}));
+        EXPECT_EQ(TempDir::read("CAT.DAT").size(), 2 * 62 + 1u);
+    });
+    Complete('N');  // nothing changed since: no question
+    EXPECT_EQ(Quorvel::Run(), 0);
+}
+
+TEST_F(QuorvelTest, UpdateAndStayOnAnEmptyTableWritesAndAsksNothing) {
+    CommandLine("NEW");
+    Keys("y");
+    Complete('U');
+    AtMainMenu();
+    Complete('N');
+    Keys("n");
+    EXPECT_EQ(Quorvel::Run(), 0);
+    EXPECT_EQ(TempDir::read("NEW.DAT"), "\x1a");
+    EXPECT_FALSE(TempDir::exists("NEW.BAK"));
+}
+
+TEST_F(QuorvelTest, ExitAndUpdateSortsAnUnsortedTableFirst) {
+    TempDir::write("CAT.DAT", DataFile({"M"}));
+    CommandLine("CAT");
+    AddEntry();  // "A-1" at the end
+    AddEntry();  // "Z-2" at the end
+    Esc();
+    Keys("E");
+    AtWait([] {
+        EXPECT_EQ(Text(10, 23, 33), "Choose how to sort before saving.");
+        EXPECT_EQ(Text(25, 1, 13), "Standard sort");
+    });
+    Keys("A");
+    EXPECT_EQ(Quorvel::Run(), 0);
+    EXPECT_EQ(TempDir::read("CAT.DAT"), DataFile({"A-1", "M", "Z-2"}));
+    EXPECT_FALSE(TempDir::exists("CAT.NEW"));
+}
+
+TEST_F(QuorvelTest, ExitAndUpdateWritesASortedTableAtOnce) {
+    TempDir::write("CAT.DAT", DataFile({"B", "A"}));
+    CommandLine("CAT");
+    Keys("AA");
+    Complete('E');
+    AtWait([] { FAIL() << "no question expected"; });
+    EXPECT_EQ(Quorvel::Run(), 0);
+    EXPECT_EQ(TempDir::read("CAT.DAT"), DataFile({"A", "B"}));
+    EXPECT_EQ(MemoryHost::KeysLeft(), 0u);
+}
+
+TEST_F(QuorvelTest, NoUpdateExitAsksOnlyWhenSomethingChanged) {
+    TempDir::write("CAT.DAT", DataFile({"87-133"}));
+    CommandLine("CAT");
+    AddEntry();
+    Complete('N');
+    AtWait([] { EXPECT_EQ(Message(), "Exit without updating (y/n)?"); });
+    Keys("n");
+    AtWait([] { EXPECT_EQ(Text(59, 3, 14), "No update exit"); });
+    Keys("N");
+    Keys("y");
+    EXPECT_EQ(Quorvel::Run(), 0);
+    EXPECT_EQ(TempDir::read("CAT.DAT"), DataFile({"87-133"}));
+    EXPECT_FALSE(TempDir::exists("CAT.BAK"));
+}
+
+TEST_F(QuorvelTest, OpenAnotherWithoutSavingDiscardsTheChangesAndOpensTheOther) {
+    TempDir::write("ONE.DAT", DataFile({"1"}));
+    TempDir::write("TWO.DAT", DataFile({"2", "2"}));
+    CommandLine("ONE");
+    AddEntry();
+    Complete('O');
+    AtWait([] { EXPECT_EQ(Message(), "Access another file and close current one (y/n)?"); });
+    Keys("y");
+    AtWait([] { EXPECT_EQ(Message(), "Sort & save the current file (y/n)?"); });
+    Keys("n");
+    AtWait([] { EXPECT_EQ(Text(4, 19, 25), "Data filename to access: "); });
+    Keys("two\n");
+    AtWait([] {
+        EXPECT_EQ(Text(55, 24, 25), std::string(18, ' ') + "two.DAT");
+        EXPECT_EQ(Text(75, 23, 3), "  2");
+    });
+    Complete('N');
+    EXPECT_EQ(Quorvel::Run(), 0);
+    EXPECT_EQ(TempDir::read("ONE.DAT"), DataFile({"1"}));
+}
+
+TEST_F(QuorvelTest, OpenAnotherWithSavingSortsAndSavesFirst) {
+    TempDir::write("ONE.DAT", DataFile({"M"}));
+    CommandLine("ONE");
+    AddEntry();  // "A-1"
+    AddEntry();  // "Z-2"
+    Complete('O');
+    Keys("y");
+    Keys("y");
+    Keys("A");  // the Sort menu, without the line asking to sort first
+    AtWait([] { EXPECT_EQ(Text(4, 19, 25), "Data filename to access: "); });
+    Esc();
+    AtWait([] { EXPECT_EQ(Message(), "Exit the program (y/n)?"); });
+    Keys("y");
+    EXPECT_EQ(Quorvel::Run(), 0);
+    EXPECT_EQ(TempDir::read("ONE.DAT"), DataFile({"A-1", "M", "Z-2"}));
+}
+
+TEST_F(QuorvelTest, CtrlBreakAnsweredYesEndsAtOnceWithoutWriting) {
+    TempDir::write("CAT.DAT", DataFile({"87-133"}));
+    CommandLine("CAT");
+    AddEntry();
+    MemoryHost::Break();
+    AtWait([] { EXPECT_EQ(Message(), "Ctrl-Break pressed!  Exit the program (y/n)?"); });
+    Keys("y");
+    std::filesystem::create_directory("data");
+    int status = -1;
+    try {
+        Quorvel::Run();
+    } catch (const Ended& e) {
+        status = e.status;
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(TempDir::read("CAT.DAT"), DataFile({"87-133"}));
+    EXPECT_FALSE(TempDir::exists("CAT.BAK"));
+    EXPECT_FALSE(TempDir::exists("CAT.NEW"));
+    EXPECT_FALSE(TempDir::exists("CAT.SAV"));
+    EXPECT_EQ(Text(1, 1, 2), "^C");
+}
+
+TEST_F(QuorvelTest, CtrlBreakAnsweredNoGoesOnWhereItWas) {
+    CommandLine("NEW");
+    Keys("y");
+    MemoryHost::Break();
+    Keys("x");  // not an answer: beeps, the question waits
+    Keys("n");
+    AtWait([] {
+        EXPECT_EQ(Message().find("Ctrl-Break"), std::string::npos);
+        EXPECT_EQ(Text(10, 0, 5), "Input");
+    });
+    Complete('N');
+    Keys("n");
+    EXPECT_EQ(Quorvel::Run(), 0);
+}
+
+TEST_F(QuorvelTest, TerminateWithUnsavedChangesWritesTheRescueCopy) {
+    TempDir::write("CAT.DAT", DataFile({"87-133"}));
+    CommandLine("CAT");
+    AddEntry();
+    MemoryHost::Signal(SIGTERM);
+    int status = -1;
+    try {
+        Quorvel::Run();
+    } catch (const Ended& e) {
+        status = e.status;
+    }
+    EXPECT_EQ(status, 128 + SIGTERM);
+    EXPECT_EQ(TempDir::read("CAT.DAT"), DataFile({"87-133"}));
+    EXPECT_EQ(TempDir::read("CAT.SAV").size(), 2 * 62 + 1u);
+    EXPECT_EQ(TempDir::read("CAT.SAV").substr(0, 62), Record("87-133"));
+}
+
+TEST_F(QuorvelTest, HangupWithNothingChangedWritesNothing) {
+    TempDir::write("CAT.DAT", DataFile({"87-133"}));
+    CommandLine("CAT");
+    MemoryHost::Signal(SIGHUP);
+    int status = -1;
+    try {
+        Quorvel::Run();
+    } catch (const Ended& e) {
+        status = e.status;
+    }
+    EXPECT_EQ(status, 128 + SIGHUP);
+    EXPECT_FALSE(TempDir::exists("CAT.SAV"));
+}
+
+}  // namespace
