@@ -109,12 +109,16 @@ void ListDetail() {
   Screen::SetColour(Screen::Colour::Normal);
 
   std::string error;
-  if (SortSelection(selection, error)) {
-    if (printer) Channel::ShowPrinting();
-    ListEntries(printer);
-  } else {
+  if (!SortSelection(selection, error)) {
+    // Whatever part of the file was written goes; the reason shown is why
+    // the sort failed.
+    std::string ignored;
+    SortFile::Remove(ignored);
     Prompt::ShowMessage(error);
+    return;
   }
+  if (printer) Channel::ShowPrinting();
+  ListEntries(printer);
   if (!SortFile::Remove(error)) Prompt::ShowMessage(error);
 }
 

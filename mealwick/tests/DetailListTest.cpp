@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "Classes.h"
 #include "DetailList.h"
 #include "ListFixture.h"
@@ -141,6 +143,21 @@ TEST(DetailList, NoMatchingRecipePrintsNothing) {
   EXPECT_EQ(Scenario::Text(10, 20, 32), "Printing List");
   EXPECT_EQ(s.Printed(), "");
   EXPECT_FALSE(s.dir.Exists("RECIPE.SRT"));
+}
+
+TEST(DetailList, ASortFileThatCannotBeWrittenIsReported) {
+  Scenario s;
+  Fixture::Write(s.dir, ListFixture::Classes, ListFixture::SubClasses, WorkedExample());
+  ASSERT_EQ(mkdir((s.dir.Path() + "/RECIPE.SRT").c_str(), 0755), 0);  // in the way of the file
+  s.Type("ALL\np");
+  s.Check([] {
+    EXPECT_NE((Scenario::Row(10) + Scenario::Row(11)).find("The file RECIPE.SRT cannot be created"), std::string::npos)
+        << Scenario::Row(10);
+    EXPECT_EQ(Scenario::Beeps(), 1);
+  });
+  s.Type(" ");
+  EXPECT_EQ(ListFixture::Run(s, DetailList::ListDetail), 0);
+  EXPECT_EQ(s.Printed(), "");
 }
 
 }  // namespace
