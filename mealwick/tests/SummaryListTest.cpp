@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "ListFixture.h"
 #include "Scenario.h"
 #include "Screen.h"
@@ -135,6 +137,21 @@ TEST(SummaryList, EscapeAtTheQuestionsLeavesWithoutPrinting) {
     EXPECT_EQ(ListFixture::Run(s, SummaryList::ListSummary), 0) << keys;
     EXPECT_EQ(s.Printed(), "") << keys;
   }
+}
+
+TEST(SummaryList, FromTheMainMenuAPrinterOffLineIsReported) {
+  Scenario s;
+  Fixture::Write(s.dir, ListFixture::Classes, ListFixture::SubClasses, Many(3));
+  setenv("MEALWICK_PRINTER", (s.dir.Path() + "/no such dir/printer.out").c_str(), 1);
+  s.Type(" 8ALL\np");
+  s.Check([] {
+    EXPECT_NE((Scenario::Row(10) + Scenario::Row(11)).find("cannot be opened"), std::string::npos)
+        << Scenario::Row(10);
+  });
+  s.Type(" ");
+  s.Check([] { EXPECT_EQ(Scenario::Text(20, 10, 22), "You have  3  "); });
+  s.Type("x");
+  EXPECT_EQ(s.Run(), 0);
 }
 
 }  // namespace
