@@ -23,7 +23,7 @@ const std::string kNoName;
 
 void SetLabel(Menu::MenuItem& item, std::string_view name) {
     std::memset(item.label, 0, sizeof item.label);
-    std::memcpy(item.label, name.data(), std::min(name.size(), sizeof item.label));
+    if (!name.empty()) std::memcpy(item.label, name.data(), std::min(name.size(), sizeof item.label));
 }
 
 bool LabelEmpty(const Menu::MenuItem& item) { return item.label[0] == '\0'; }
