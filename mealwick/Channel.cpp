@@ -18,7 +18,7 @@ constexpr int LastRow = 24;  // the last row a line end reaches
 
 Target target = Target::Screen;
 
-// The first column after column that is 1 plus a multiple of the zone width.
+// The start of the next zone after column: 15, 29, 43, ...
 int NextZone(int column) { return ((column - 1) / ZoneWidth + 1) * ZoneWidth + 1; }
 
 }  // namespace
