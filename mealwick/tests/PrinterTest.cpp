@@ -118,3 +118,25 @@ TEST_F(PrinterTest, PaperSetsTextInColumns) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PrinterDefault, WithoutLpTheMessageSaysSo) {
+  // An empty search path: lp cannot be found, so nothing is ever printed here.
+  Paper::Reset();
+  TempDir dir;
+  const char* oldPath = std::getenv("PATH");
+  const std::string saved = oldPath ? oldPath : "";
+  unsetenv("MEALWICK_PRINTER");
+  setenv("PATH", dir.Path().c_str(), 1);
+  const bool written = Printer::Write("page\r\n");
+  const bool ended = Printer::EndJob();
+  setenv("PATH", saved.c_str(), 1);
+  EXPECT_FALSE(written);
+  EXPECT_FALSE(ended);
+  EXPECT_NE(Printer::LastError().find("\"lp\" cannot be started: No such file or directory"), std::string::npos)
+      << Printer::LastError();
+  Paper::Reset();
+}
+
+}  // namespace
