@@ -1,0 +1,158 @@
+#include "store/TextFile.h"
+
+#include <cstdio>
+#include <string>
+
+#include "store/FilePrompt.h"
+#include "store/file.h"
+#include "toolkit/Menu.h"
+#include "toolkit/misc.h"
+
+namespace file {
+namespace {
+
+using dosio::IoResult;
+using misc::MessageArea;
+
+constexpr int kImportHelpPage = 7;
+constexpr char kEndByte = 26;
+constexpr char kMaximum[] = "This is the maximum number of entries for one file.";
+
+// The outcome of a read stays on the screen until a key is pressed: the
+// command ends by clearing the message line, and the main menu clears the
+// screen right after.
+void HoldMessage() {
+    misc::ShowMessage(MessageArea::HintLine, "            Press Any Key to continue.");
+    Menu::WaitKey();
+    misc::ShowMessage(MessageArea::HintLine, " ");
+}
+
+bool ReadField(dosio::FileHandle handle, char* field, std::uint16_t width) {
+    std::uint16_t actual = 0;
+    return dosio::ReadBytes(handle, field, width, actual) == IoResult::ok && actual == width;
+}
+
+// One character between the fields, whatever it is.
+void Skip(dosio::FileHandle handle) {
+    char dropped = 0;
+    dosio::ReadChar(handle, dropped);
+}
+
+}  // namespace
+
+ImportResult ReadTextEntries(dosio::FileHandle handle) {
+    EntryTable& table = Table();
+    const int before = table.count;
+    bool lineStart = true;
+    ImportResult result;
+
+    for (;;) {
+        dosio::FilePosition position;
+        dosio::GetPosition(handle, position);
+        char ch = 0;
+        const IoResult r = dosio::ReadChar(handle, ch);
+        if (r == IoResult::endOfFile) break;
+        if (r != IoResult::ok) {
+            // A read fault is not the end of the file: the import fails.
+            misc::ShowMessage(MessageArea::MessageLine, "Unable to read file.");
+            result.good = false;
+            break;
+        }
+        if (ch == kEndByte) break;
+        if (ch == '\t') continue;
+        if (ch == ' ' && lineStart) continue;
+        if (ch == '\n') {
+            lineStart = true;
+            continue;
+        }
+        const unsigned char code = static_cast<unsigned char>(ch);
+        if (code < ' ' || code > '~') continue;
+
+        // An entry line begins here.
+        if (table.count >= kCapacity) {
+            // The table was full before this line: nothing more fits.
+            misc::ShowMessage(MessageArea::MessageLine, kMaximum);
+            result.full = true;
+            break;
+        }
+        lineStart = false;
+        dosio::SetPosition(handle, position);
+        param::Entry& entry = table.entries[table.count];
+        param::BlankEntry(entry);
+        if (!ReadField(handle, entry.fileNo, param::kFileNoWidth)) {
+            misc::ShowMessage(MessageArea::MessageLine, "Unable to read file.");
+            result.good = false;
+            break;
+        }
+        Skip(handle);
+        ReadField(handle, entry.section, param::kSectionWidth);
+        Skip(handle);
+        ReadField(handle, entry.description, param::kDescriptionWidth);
+        Skip(handle);
+        if (dosio::ReadChar(handle, entry.descNo) != IoResult::ok) break;
+
+        ++table.count;
+        if (table.count == kCapacity) {
+            misc::ShowMessage(MessageArea::MessageLine, kMaximum);
+            result.full = true;
+            break;
+        }
+    }
+    dosio::Close(handle);
+
+    if (result.good) {
+        result.added = table.count - before;
+        char text[32];
+        std::snprintf(text, sizeof text, "%3d entries added.", result.added);
+        misc::ShowMessage(MessageArea::MessageLine, text);
+        ShowCount(true);
+    } else {
+        table.count = before;
+        result.full = false;
+    }
+    return result;
+}
+
+void ReadTextFile() {
+    EntryTable& table = Table();
+    misc::ShowMessage(MessageArea::HintLine, "Read from a text file.");
+    misc::ShowHints(misc::HintSet::ExitOnlyHint);
+
+    if (table.count > 0 && !Menu::AskYesNo("Add to the data already in this file (y/n)?", kImportHelpPage))
+        return;
+
+    std::string name;
+    if (FilePrompt("File to import: ", ".TXT", "*.TXT", name, ListMode::Pick)) {
+        name += ".TXT";
+        if (!Menu::AskYesNo("Read this file (y/n)?", kImportHelpPage)) {
+            misc::ShowMessage(MessageArea::MessageLine, " ");
+        } else {
+            dosio::FileHandle handle = 0;
+            if (dosio::Open(handle, name, 0) != IoResult::ok) {
+                misc::ShowMessage(MessageArea::MessageLine, "File not located.");
+                HoldMessage();
+            } else {
+                misc::ShowMessage(MessageArea::MessageLine, "reading file ...");
+                table.changed = true;
+                table.inOrder = false;
+                const ImportResult result = ReadTextEntries(handle);
+                ShowCount(true);
+                if (result.full) {
+                    // The count message replaced the maximum message: show
+                    // that first, then how many entries came in.
+                    char added[53];
+                    std::snprintf(added, sizeof added, "%3d entries added.", result.added);
+                    misc::ShowMessage(MessageArea::MessageLine, kMaximum);
+                    HoldMessage();
+                    misc::ShowMessage(MessageArea::MessageLine, added);
+                }
+                HoldMessage();
+            }
+        }
+    }
+
+    misc::PaintArea(misc::AreaKind::WorkArea);
+    misc::ShowMessage(MessageArea::MessageLine, " ");
+}
+
+}  // namespace file
