@@ -1,0 +1,63 @@
+# quorvel on a real terminal with real files: started on a data file named
+# on the command line, sorted, saved with Exit & update; then the files on
+# disk. A second run adds an entry and is told to stop (SIGTERM): the
+# unsaved table is rescued as name.SAV and the data file is left alone.
+source "$(dirname "$0")/quorvel_lib.sh"
+
+[ -n "${QUORVEL_BIN:-}" ] || fail "QUORVEL_BIN is not set"
+WORK="$(mktemp -d "${TMPDIR:-/tmp}/quorvel-datafile.XXXXXX")"
+trap 'e2e_cleanup; rm -rf "$WORK"' EXIT
+cd "$WORK" || fail "no scratch directory"
+
+# A record: File # (12), Section (14), Description (35), Desc. # (1).
+record() { printf '%-12s%-14s%-35s%-1s' "$1" "$2" "$3" "$4"; }
+{ record 87-200 "" "Harbour at dusk" 3; record 87-133 "3,5,8-15" "Golden Gate Bridge" 6; printf '\032'; } > ROLLS.DAT
+cp ROLLS.DAT before.dat
+
+# run NAME ARGS: quorvel in this directory (its process id in the file
+# pid), under a shell that then shows the exit status and stays.
+cat > wrapper.sh <<WRAP
+sh -c 'echo \$\$ > pid; exec env TERM=xterm-256color LC_ALL=C.UTF-8 "$QUORVEL_BIN" "\$@"' quorvel "\$@"
+echo EXIT \$?
+read x
+WRAP
+run() { start "$1" 80 25 "sh wrapper.sh $2"; }
+
+run sort ROLLS
+wait_for "ROLLS.DAT"
+wait_for "Complete"
+[ "$(row 23 | grep -c ' 2$')" = 1 ] || fail "the count is not 2"
+tm send-keys -t sort A
+wait_for "ASCII  sort"
+tm send-keys -t sort A
+wait_for "Sort Completed."
+tm send-keys -t sort Escape
+wait_for "Exit  & update"
+tm send-keys -t sort E
+wait_for "EXIT 0"
+
+[ -f ROLLS.NEW ] && fail "ROLLS.NEW left behind"
+cmp -s ROLLS.BAK before.dat || fail "ROLLS.BAK is not the data file as it was"
+{ record 87-133 "3,5,8-15" "Golden Gate Bridge" 6; record 87-200 "" "Harbour at dusk" 3; printf '\032'; } > sorted.dat
+cmp -s ROLLS.DAT sorted.dat || fail "ROLLS.DAT is not the sorted table"
+tm kill-session -t sort
+
+# Unsaved work and SIGTERM.
+cp ROLLS.DAT saved.dat
+run term ROLLS
+wait_for "Complete"
+tm send-keys -t term I
+wait_for "Add entries"
+tm send-keys -t term A
+wait_for "Description Numbers"
+tm send-keys -t term "90-001" Enter Enter "Lighthouse" Enter 8 Enter
+wait_until "the count to reach 3" sh -c "tmux -L '$E2E_SERVER' capture-pane -p -t term | sed -n 24p | grep -q ' 3\$'"
+kill -TERM "$(cat pid)"
+wait_for "EXIT 143"
+[ "$(pane '#{alternate_on}')" = 0 ] || fail "still on the alternate screen after SIGTERM"
+cmp -s ROLLS.DAT saved.dat || fail "the data file was touched"
+[ -f ROLLS.SAV ] || fail "no ROLLS.SAV"
+[ "$(wc -c < ROLLS.SAV)" = $((3 * 62 + 1)) ] || fail "ROLLS.SAV is $(wc -c < ROLLS.SAV) bytes"
+grep -q "Lighthouse" ROLLS.SAV || fail "the new entry is not in ROLLS.SAV"
+
+echo "PASS"
