@@ -3,7 +3,7 @@
 # and the terminal's line-drawing set with ASCII stand-ins in the C locale.
 source "$(dirname "$0")/quorvel_lib.sh"
 
-start utf8 80 25 "env TERM=xterm-256color LC_ALL=C.UTF-8 '$KEYPROBE_BIN' glyphs"
+start utf8 80 25 "$(probe "TERM=xterm-256color LC_ALL=C.UTF-8" glyphs)"
 wait_for READY
 
 expected_table='0x:   ☺ ☻ ♥ ♦ ♣ ♠ • ◘ ○ ◙ ♂ ♀ ♪ ♫ ☼     ┌──┐
@@ -30,16 +30,16 @@ line="$(printf '─%.0s' $(seq 80))"
 [ "$(row 22)" = "$line" ] || fail "row 22 is not a line of 80 box-drawing characters"
 [ "$(row 23)" = "          ← → then ↓ or ENTER, or 1st letter," ] || fail "hint line: $(row 23)"
 tm send-keys -t utf8 Enter
-wait_dead
+wait_exit 0
 
 # The C locale: line drawing through the terminal's alternate character set
 # (shifted in with SO), arrows as its arrows, letters as ASCII stand-ins.
-start ascii 80 25 "env TERM=tmux-256color LC_ALL=C '$KEYPROBE_BIN' glyphs"
+start ascii 80 25 "$(probe "TERM=tmux-256color LC_ALL=C" glyphs)"
 wait_for READY
 screen -e | sed -n '23p' | grep -qF "$(printf '\016')$(printf 'q%.0s' $(seq 80))" ||
     fail "row 22 is not drawn with the line-drawing set"
 [ "$(row 2)" = "0x:   o o * \` * * ~ # o # * * * * *     lqqk" ] || fail "row 0x in the C locale: $(row 2)"
 [ "$(row 10)" = "8x: C u e a a a a c e e e i i i A A" ] || fail "row 8x in the C locale: $(row 10)"
 tm send-keys -t ascii Enter
-wait_dead
+wait_exit 0
 echo "glyphs shown"

@@ -4,7 +4,7 @@
 source "$(dirname "$0")/quorvel_lib.sh"
 
 term="${1:-xterm-256color}"
-start keys 80 25 "env TERM=$term LC_ALL=C.UTF-8 '$KEYPROBE_BIN' keys"
+start keys 80 25 "$(probe "TERM=$term LC_ALL=C.UTF-8" keys)"
 wait_for READY
 
 log=""
@@ -37,6 +37,5 @@ send "F1 F1 Up Down" -H 1b 4f 50 1b 5b 31 31 7e 1b 4f 41 1b 4f 42
 send "Bksp Bksp Enter" -H 7f 08 0d
 
 tm send-keys -t keys Q
-wait_dead
-[ "$(pane '#{pane_dead_status}')" = 0 ] || fail "exit status $(pane '#{pane_dead_status}')"
+wait_exit 0
 echo "keys decoded with TERM=$term"

@@ -18,6 +18,7 @@ cat >"$E2E_CONFIG" <<'CONF'
 set -g status off
 set -g remain-on-exit on
 set -s escape-time 0
+set -s exit-empty off
 CONF
 
 tm() { tmux -L "$E2E_SERVER" -f "$E2E_CONFIG" "$@"; }
@@ -68,8 +69,18 @@ wait_until() {
 has_text() { screen | grep -qF -- "$1"; }
 wait_for() { wait_until "\"$1\"" has_text "$1"; }
 
-is_dead() { [ "$(pane '#{pane_dead}')" = 1 ]; }
-wait_dead() { wait_until "the program to end" is_dead; }
+# probe ENVIRONMENT MODE: the command that runs the probe in MODE with the
+# environment settings given (e.g. "TERM=linux LC_ALL=C.UTF-8"), then shows
+# "EXIT <status>" on a row of its own and stays, so that the pane remains.
+# (The shell reports the status: tmux may see a pane close before it has
+# collected its status.)
+probe() {
+    echo "sh -c 'env $1 \"\$0\" $2; rc=\$?; echo; echo EXIT \$rc; read x' '$KEYPROBE_BIN'"
+}
+
+# wait_exit STATUS: the probe has ended with STATUS.
+exit_is() { screen | grep -qx "EXIT $1"; }
+wait_exit() { wait_until "exit status $1" exit_is "$1"; }
 
 # The probe's process id, from its first row.
 probe_pid() { row 0 | sed -n 's/.* pid \([0-9]*\) .*/\1/p'; }

@@ -3,7 +3,7 @@
 # once the terminal is large enough again.
 source "$(dirname "$0")/quorvel_lib.sh"
 
-start big 100 30 "env TERM=xterm-256color LC_ALL=C.UTF-8 '$KEYPROBE_BIN' keys"
+start big 100 30 "$(probe "TERM=xterm-256color LC_ALL=C.UTF-8" keys)"
 wait_for READY
 [ "$(row 0 | cut -c1-8)" = KEYPROBE ] || fail "row 0: $(row 0)"
 tm send-keys -t big a

@@ -31,7 +31,7 @@ run() {
         key) tm send-keys -t "$name" Q ;;
         *) kill "-$how" "$pid" ;;
     esac
-    wait_for "EXIT $status"
+    wait_exit "$status"
     has_text "MODES RESTORED" || fail "terminal modes not restored after $how"
     [ "$(pane '#{alternate_on}')" = 0 ] || fail "still on the alternate screen after $how"
     [ "$(pane '#{cursor_flag}')" = 1 ] || fail "cursor not visible after $how"
