@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/Review.h"
 #include "app/info.h"
 #include "app/screen.h"
 #include "platform/Host.h"
@@ -10,6 +11,7 @@
 #include "setup/set.h"
 #include "store/DataFile.h"
 #include "store/SortCommand.h"
+#include "store/TextFile.h"
 #include "store/file.h"
 #include "toolkit/Edit.h"
 #include "toolkit/Menu.h"
@@ -34,6 +36,8 @@ enum MainItem { Input = 0, Review, Arrange, Output, Setup, Help, Complete };
 Commands ProgramCommands() {
     Commands c;
     c.addEntries = screen::AddEntries;
+    c.readTextFile = file::ReadTextFile;
+    c.review = Review::ReviewCommand;
     return c;
 }
 
