@@ -2,6 +2,7 @@
 # on the command line, sorted, saved with Exit & update; then the files on
 # disk. A second run adds an entry and is told to stop (SIGTERM): the
 # unsaved table is rescued as name.SAV and the data file is left alone.
+# Then Ctrl-C answered y, and the program started without a terminal.
 source "$(dirname "$0")/quorvel_lib.sh"
 
 [ -n "${QUORVEL_BIN:-}" ] || fail "QUORVEL_BIN is not set"
@@ -59,5 +60,26 @@ cmp -s ROLLS.DAT saved.dat || fail "the data file was touched"
 [ -f ROLLS.SAV ] || fail "no ROLLS.SAV"
 [ "$(wc -c < ROLLS.SAV)" = $((3 * 62 + 1)) ] || fail "ROLLS.SAV is $(wc -c < ROLLS.SAV) bytes"
 grep -q "Lighthouse" ROLLS.SAV || fail "the new entry is not in ROLLS.SAV"
+
+# Ctrl-C answered y ends at once, status 0, nothing written.
+rm -f ROLLS.SAV
+run brk ROLLS
+wait_for "Complete"
+tm send-keys -t brk C-c
+wait_for "Ctrl-Break pressed!  Exit the program (y/n)?"
+tm send-keys -t brk y
+wait_for "EXIT 0"
+has_text "^C" || fail "no ^C after the break"
+cmp -s ROLLS.DAT saved.dat || fail "the data file was touched by the break"
+[ -f ROLLS.SAV ] && fail "a rescue copy after the break"
+tm kill-session -t brk
+
+# Outside a terminal: a clear message and status 1; --help and --version
+# need none.
+"$QUORVEL_BIN" ROLLS </dev/null >out.txt 2>err.txt
+[ $? = 1 ] || fail "without a terminal the status is not 1"
+grep -q "terminal" err.txt || fail "no message without a terminal: $(cat err.txt)"
+"$QUORVEL_BIN" --version </dev/null | grep -q "^quorvel [0-9]" || fail "--version"
+"$QUORVEL_BIN" --help </dev/null | grep -q "^Usage: quorvel" || fail "--help"
 
 echo "PASS"
