@@ -12,7 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/Review.h"
 #include "app/info.h"
+#include "app/screen.h"
 #include "platform/Keyboard.h"
 #include "platform/MemoryHost.h"
 #include "platform/Screen.h"
@@ -53,6 +55,8 @@ inline void ResetAll(bool colour = true) {
     file::ResetTable();
     file::ResetCustomisation();
     set::Reset();
+    screen::Reset();
+    Review::Reset();
     Place::Init();
     Wstring::SetDisplayMode(colour ? Wstring::DisplayMode::Colour : Wstring::DisplayMode::Monochrome);
 }
