@@ -29,8 +29,8 @@ constexpr int kMainHelpPage = 2;
 constexpr int kInputHelpPage = 7;
 constexpr int kCompleteHelpPage = 19;
 
-// Indexes of the main menu's items, the remembered choice.
-enum MainItem { Input = 0, Review, Arrange, Output, Setup, Help, Complete };
+// Indexes of the main menu's items, for the remembered choice.
+enum MainItem { kInputItem = 0, kReviewItem, kArrangeItem, kOutputItem, kSetupItem, kHelpItem, kCompleteItem };
 
 // The commands of this build.
 Commands ProgramCommands() {
@@ -106,7 +106,7 @@ void InputMenu() {
 }
 
 void MainMenu() {
-    int choice = Input;
+    int choice = kInputItem;
     for (;;) {
         Place::HideCursor();
         BlankTopRow();
@@ -114,35 +114,35 @@ void MainMenu() {
         misc::ShowHints(HintSet::BarMenuHints);
         switch (Menu::BarMenu(choice, Menu::kMainMenu)) {
             case 'I':
-                choice = Input;
+                choice = kInputItem;
                 InputMenu();
                 Place::ClearScreen();
                 break;
             case 'R':
-                choice = Review;
+                choice = kReviewItem;
                 Place::ClearScreen();
                 Run(state.commands.review);
                 Place::ClearScreen();
                 break;
             case 'A':
-                choice = Arrange;
+                choice = kArrangeItem;
                 ShowFileArea();
                 misc::ShowHints(HintSet::ColumnMenuHints);
                 file::SortCommand();
                 break;
             case 'O':
-                choice = Output;
+                choice = kOutputItem;
                 ShowFileArea();
                 Run(state.commands.output);
                 Place::ClearScreen();
                 break;
             case 'S':
-                choice = Setup;
+                choice = kSetupItem;
                 Run(state.commands.setup);
                 Place::ClearScreen();
                 break;
             case 'H':
-                choice = Help;
+                choice = kHelpItem;
                 info::ShowHelp(kMainHelpPage);
                 break;
             case Menu::kHelp:
@@ -150,7 +150,7 @@ void MainMenu() {
                 break;
             case 'C':
             case Menu::kEsc:
-                choice = Complete;
+                choice = kCompleteItem;
                 ShowFileArea();
                 misc::ShowHints(HintSet::BarMenuHints);
                 if (CompleteMenu()) return;

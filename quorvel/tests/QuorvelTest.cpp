@@ -160,6 +160,25 @@ TEST_F(QuorvelTest, ArrangeSortsTheTable) {
     EXPECT_EQ(TempDir::read("CAT.BAK"), DataFile({"B", "A"}));
 }
 
+TEST_F(QuorvelTest, TheMainMenuRemembersTheLastCommandButNotF1) {
+    CommandLine("NEW");
+    Keys("y");
+    const std::uint8_t reverse = Wstring::ReverseAttr(Wstring::ColourRole::Menus);
+    AtWait([=] { EXPECT_EQ(Attr(10, 0), reverse); });
+    Keys("A");
+    Esc();  // leaves the Sort menu
+    AtWait([=] { EXPECT_EQ(Attr(27, 0), reverse); });
+    Key(keyspec::F1);
+    Keys(" ");
+    AtWait([=] {
+        EXPECT_EQ(Attr(27, 0), reverse);
+        EXPECT_NE(Attr(54, 0), reverse);
+    });
+    Complete('N');
+    Keys("n");
+    EXPECT_EQ(Quorvel::Run(), 0);
+}
+
 TEST_F(QuorvelTest, EscapeOpensTheCompleteMenuAndEscapeThereGoesBack) {
     CommandLine("NEW");
     Keys("y");
