@@ -275,7 +275,7 @@ void CompleteCsi(std::string_view body, char final) {
 }
 
 void Complete() {
-    const std::string sequence = std::move(state.sequence);
+    const std::string sequence = state.sequence;
     state.sequence.clear();
     Key key;
     bool longer;
