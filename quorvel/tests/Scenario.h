@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/Quorvel.h"
 #include "app/Review.h"
 #include "app/info.h"
 #include "app/screen.h"
@@ -21,8 +22,11 @@
 #include "platform/Speaker.h"
 #include "setup/set.h"
 #include "store/Customisation.h"
+#include "store/DataFile.h"
+#include "store/FilePrompt.h"
 #include "store/dosio.h"
 #include "store/file.h"
+#include "store/folder.h"
 #include "toolkit/Edit.h"
 #include "toolkit/Menu.h"
 #include "toolkit/Place.h"
@@ -57,6 +61,10 @@ inline void ResetAll(bool colour = true) {
     set::Reset();
     screen::Reset();
     Review::Reset();
+    folder::Reset();
+    file::ResetPrompt();
+    file::ResetDataFile();
+    Quorvel::Reset();
     Place::Init();
     Wstring::SetDisplayMode(colour ? Wstring::DisplayMode::Colour : Wstring::DisplayMode::Monochrome);
 }
