@@ -39,6 +39,10 @@ void Fail(const std::string& message) {
 }
 
 bool Spawn(const char* program, char* const argv[], bool searchPath) {
+  // A command that ends before it has read the whole printout closes the
+  // pipe; the write must then fail with EPIPE (a failed job), not end the
+  // program with SIGPIPE. The command itself gets the default back.
+  signal(SIGPIPE, SIG_IGN);
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) {
     Fail("The printer cannot be used: " + std::string(std::strerror(errno)) + ".");

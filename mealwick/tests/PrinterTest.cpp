@@ -86,6 +86,18 @@ TEST_F(PrinterTest, ACommandThatFailsIsReportedWithWhatItSaid) {
   EXPECT_NE(Printer::LastError().find("status 127"), std::string::npos) << Printer::LastError();
 }
 
+TEST_F(PrinterTest, ACommandThatStopsReadingFailsTheJobWithoutEndingTheProgram) {
+  // More than a pipe holds, to a command that reads nothing: the write meets
+  // a closed pipe, which must be a failed job and not a SIGPIPE.
+  Use("|exit 4");
+  const std::string page(1 << 20, 'x');
+  bool written = true;
+  for (int i = 0; i < 4 && written; ++i) written = Printer::Write(page);
+  EXPECT_FALSE(written);
+  EXPECT_FALSE(Printer::EndJob());
+  EXPECT_NE(Printer::LastError().find("cannot take the printout"), std::string::npos) << Printer::LastError();
+}
+
 TEST_F(PrinterTest, AFileThatCannotBeOpenedIsAPrinterOffLine) {
   Use(dir.Path() + "/missing/printer.out");
   EXPECT_FALSE(Printer::Write("a"));
