@@ -34,9 +34,9 @@ void Heading(const Classes::Selection& selection) {
 }
 
 // The hint at row 22 with its line end, then the key; the hint is written
-// again after a wrong key.
+// again, with its line end, after a wrong key.
 int Ask(std::string_view allowed, const char* hint) {
-  const Prompt::Line line{HintRow, 1, hint};
+  const Prompt::Line line{HintRow, 1, hint, true};
   Screen::PrintAt(line.row, line.column, line.text);
   Screen::LineEnd();
   return Prompt::ChooseKey(allowed, line);

@@ -17,6 +17,7 @@ int ChooseKey(std::string_view allowed, const Line& prompt, bool escapable) {
     Speaker::Beep();
     Screen::SetColour(Screen::Colour::Normal);
     Screen::PrintAt(prompt.row, prompt.column, prompt.text);
+    if (prompt.lineEnd) Screen::LineEnd();
   }
 }
 

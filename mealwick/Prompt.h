@@ -12,6 +12,7 @@ struct Line {
   int row = 1;
   int column = 1;
   std::string text;
+  bool lineEnd = false;  // the line is written with a line end
 };
 
 // Waits for a key whose character is one of allowed (exact case). Any other

@@ -35,7 +35,13 @@ TEST(ChoicesList, HeadingAndTheMatchingRecipes) {
     EXPECT_EQ(Scenario::Row(22), ExitHint);
     EXPECT_EQ(Scenario::CursorRow(), 23);
   });
-  s.Type("me");  // only E or e ends the list
+  s.Type("m");  // only E or e ends the list: the hint again, with its line end
+  s.Check([] {
+    EXPECT_EQ(Scenario::Row(22), ExitHint);
+    EXPECT_EQ(Scenario::CursorRow(), 23);
+    EXPECT_EQ(Scenario::CursorColumn(), 1);
+  });
+  s.Type("e");
   EXPECT_EQ(ListFixture::Run(s, ChoicesList::ShowChoicesByClass), 0);
   EXPECT_EQ(Scenario::Beeps(), 2);
 }
