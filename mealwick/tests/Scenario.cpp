@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "Channel.h"
 #include "Fields.h"
 #include "Menu.h"
 #include "Numbers.h"
@@ -23,6 +24,7 @@ void ResetProgram() {
   Screen::Reset();
   Records::Reset();
   Paper::Reset();
+  Channel::Reset();
 }
 
 }  // namespace
