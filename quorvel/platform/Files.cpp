@@ -71,6 +71,12 @@ std::string FindEntry(const std::string& dir, std::string_view part) {
     return found;
 }
 
+// True when path (empty: the current directory) names a directory.
+bool IsDirectoryPath(const std::string& path) {
+    struct stat st;
+    return path.empty() || (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+}
+
 // Splits a DOS name into its drive check and its parts. The drive, when
 // given, must be C:. Absolute names start at "/", others at "".
 bool Split(std::string_view name, std::string& root, std::string& rest, Outcome& failure) {
@@ -119,7 +125,8 @@ bool Resolve(std::string_view name, bool lastMayBeNew, std::string& path, Outcom
                 return false;
             }
             if (!lastMayBeNew) {
-                failure = Dos(Error::FileNotFound);
+                // Below a name that is not a directory there is no path.
+                failure = Dos(IsDirectoryPath(path) ? Error::FileNotFound : Error::PathNotFound);
                 return false;
             }
             found = Join(path, part);

@@ -215,6 +215,12 @@ TEST_F(DosioTest, MissingFilesPathsAndDrives) {
     EXPECT_EQ(dosio::Close(77), IoResult::badHandle);
     mkdir("adir", 0755);
     EXPECT_EQ(dosio::Open(h, "adir", 0), IoResult::accessDenied);
+    // A file where a directory should be: the path is not found.
+    TempDir::write("roll", "r");
+    EXPECT_EQ(dosio::Open(h, "roll\\x.dat", 0), IoResult::noPath);
+    EXPECT_EQ(dosio::Delete("roll\\x.dat"), IoResult::noPath);
+    EXPECT_EQ(dosio::Create(h, "roll\\x.dat", false), IoResult::noPath);
+    EXPECT_EQ(dosio::ChangeDirectory("roll"), IoResult::noPath);
     EXPECT_EQ(dosio::CriticalMarker(), -1);
 }
 
