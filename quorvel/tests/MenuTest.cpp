@@ -342,4 +342,15 @@ TEST_F(MenuTest, PickListWithoutKeysOnlyDraws) {
     EXPECT_EQ(Scenario::Text(5, 3, 6), "      ");
 }
 
+// An array without slots has nothing to pick and nowhere to put a choice:
+// the list returns at once, whatever current asks for.
+TEST_F(MenuTest, PickListOfNoSlotsReturnsAtOnce) {
+    for (const bool single : {true, false}) {
+        std::span<MenuItem> none;
+        int current = 0;
+        Menu::PickList(current, none, single);  // would throw if it read a key
+        EXPECT_EQ(current, 0);
+    }
+}
+
 }  // namespace

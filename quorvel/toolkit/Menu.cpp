@@ -309,6 +309,9 @@ void PickList(int& current, std::span<MenuItem> items, bool single) {
 
     Take(items.first(static_cast<std::size_t>(count)));
     state.bar = false;
+    // An array without a single slot has nothing to show and no place to
+    // hand a choice back in.
+    if (items.empty()) return;
     for (int i = 0; i < count; ++i) {
         items[i].label[0] = '\0';
         DrawItem(i, false);
