@@ -147,6 +147,20 @@ TEST_F(EditTest, FormMovesBetweenFieldsInOneColumn) {
     EXPECT_EQ(form.Text(2), "Harbour at dawn");
 }
 
+// Right on the last cell of a full field goes on to the start of the next
+// field, as Right at the end of a shorter text does.
+TEST_F(EditTest, RightOnTheLastCellOfAFullFieldGoesToTheNextField) {
+    Form form("87-133-ABCDE", "3,5");  // field 0 (width 12) is full
+    Place::Position at{};
+    Scenario::Key(keyspec::Right);
+    Scenario::AtWait([&] { at = Place::GetCursor(); });
+    Scenario::Esc();
+    bool quit = false;
+    Edit::EditForm(form.fields, false, nullptr, quit);
+    EXPECT_EQ(at.column, 20);
+    EXPECT_EQ(at.row, 6);
+}
+
 TEST_F(EditTest, FieldsOnOneRowMoveToStartOrEnd) {
     // The modify line: fields side by side.
     FieldDescriptor fields[2] = {Edit::Field(2, 10, 12, "AB"), Edit::Field(16, 10, 14, "xyz")};
