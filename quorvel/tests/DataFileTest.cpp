@@ -115,6 +115,31 @@ TEST_F(DataFileTest, ANewFileThatCannotBeCreatedReportsItAndFails) {
     EXPECT_EQ(Trimmed(24), "");
 }
 
+// A name with nothing before its first dot names no file: the open fails
+// and so does the start of a new one, even where a file called ".DAT" is
+// there to be found.
+TEST_F(DataFileTest, ANameEmptyBeforeItsDotOpensAndStartsNothing) {
+    std::filesystem::create_directory("sub");
+    for (const char* typed : {".dat\n", ".\n", "c:.dat\n", "sub\\.dat\n", "sub/.\n"}) {
+        SCOPED_TRACE(typed);
+        ResetAll();
+        TempDir::write(".DAT", Records(2) + "\x1a");
+        TempDir::write("sub/.DAT", Records(2) + "\x1a");
+        Keys(typed);
+        AtWait([] { EXPECT_EQ(Trimmed(24), "File not found.  Start new one with that name (y/n)?"); });
+        Keys("y");
+        AtWait([] {
+            EXPECT_EQ(Text(10, 23, 30), "Unable to start new data file.");
+            EXPECT_EQ(Trimmed(24), "Press any key to continue");
+        });
+        Keys("x");
+        EXPECT_FALSE(file::OpenDataFile());
+        EXPECT_EQ(file::EntryCount(false), 0);
+        EXPECT_EQ(TempDir::read(".DAT"), Records(2) + "\x1a");
+        EXPECT_EQ(TempDir::read("sub/.DAT"), Records(2) + "\x1a");
+    }
+}
+
 TEST_F(DataFileTest, OpeningLoadsTheRecordsShowsTheCountAndAppliesCustomisation) {
     std::string bytes = Record("!!Method");
     bytes += Records(3);
