@@ -55,14 +55,17 @@ TEST_F(FilePromptTest, ShowsHintsExtensionAndPromptAndCutsTheTypedExtension) {
 
 TEST_F(FilePromptTest, TypedNamesAreCutAtTheirFirstDotAndTrailingBlanks) {
     const struct {
-        const char* typed;
-        const char* name;
+        std::string typed;
+        std::string name;
     } cases[] = {
         {"rolls\n", "rolls"},
         {"rolls   \n", "rolls"},
         {"old.dir\\rolls\n", "old"},
         {"C:\\cat\\rolls.txt\n", "C:\\cat\\rolls"},
         {"  lead\n", "  lead"},
+        {".dat\n", ""},
+        {".\n", ""},
+        {std::string(55, 'n') + "\n", std::string(55, 'n')},
     };
     for (const auto& c : cases) {
         ResetAll();
