@@ -219,7 +219,10 @@ void Browse() {
         const int count = Count();
         if (key.ordinary) {
             if (key.ch == keyspec::kEnter) {
-                if (justDeleted || !OnEntry()) Sounds::ErrorBeep();
+                // No entry on the marks of a table that holds entries (the
+                // bottom one was deleted and the window redrawn): nothing
+                // to modify. On an empty table ModifyCurrent does nothing.
+                if (justDeleted || (count > 0 && !OnEntry())) Sounds::ErrorBeep();
                 else ModifyCurrent();
             } else if (key.ch == keyspec::kEsc) {
                 done = true;

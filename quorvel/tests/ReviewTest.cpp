@@ -168,6 +168,7 @@ TEST_F(ReviewTest, BrowseKeysMoveTheWindow) {
         {50, 0, keyspec::Key{'x', true}, 0, 1},
         {50, 0, keyspec::Key{keyspec::F9, false}, 0, 1},
         {0, -9, keyspec::Key{keyspec::F7, false}, -9, 1},  // nothing to delete
+        {0, -9, keyspec::Key{keyspec::kEnter, true}, -9, 0},  // nothing to modify, no beep
         {50, 0, keyspec::Key{keyspec::F8, false}, 0, 1},   // nothing deleted
     };
     for (const auto& c : cases) {
@@ -285,14 +286,14 @@ TEST_F(ReviewTest, DeletingTheLastEntryLeavesAnEmptyTableInOrder) {
     Key(keyspec::F7);
     Keys("y");
     Key(keyspec::Down);   // the window is drawn again: nothing on the marks
-    Enter();              // nothing to modify
-    Key(keyspec::F7);     // nothing to delete
+    Enter();              // nothing to modify on an empty table, silently
+    Key(keyspec::F7);     // nothing to delete: a beep
     Esc();
     Review::Browse();
     EXPECT_EQ(file::Table().count, 0);
     EXPECT_TRUE(file::Table().inOrder);
     EXPECT_TRUE(file::Table().changed);
-    EXPECT_EQ(Scenario::Beeps(), 2);
+    EXPECT_EQ(Scenario::Beeps(), 1);
 }
 
 TEST_F(ReviewTest, DeletingTheBottomEntryLeavesNothingOnTheMarks) {
