@@ -215,8 +215,12 @@ void SaveDataFile() {
     EntryTable& t = Table();
     for (;;) {
         if (t.count == 0) {
-            if (Menu::AskYesNo("This file is empty, remove it (y/n)?", kFileHelpPage))
+            // Removed where it was opened: in the directory current now a
+            // file of the same name may be another catalogue.
+            if (Menu::AskYesNo("This file is empty, remove it (y/n)?", kFileHelpPage)) {
+                GoToDataDirectory();
                 dosio::Delete(WithExtension(".DAT"));
+            }
             return;
         }
         if (!t.changed) return;

@@ -221,6 +221,24 @@ TEST_F(DataFileTest, AnEmptyTableOffersToRemoveTheDataFile) {
     EXPECT_TRUE(TempDir::exists("E.BAK"));
 }
 
+// The file removed is the data file itself, even after the current
+// directory has changed to one holding another file of the same name.
+TEST_F(DataFileTest, RemovingAnEmptyDataFileRemovesItWhereItWasOpened) {
+    std::filesystem::create_directory("elsewhere");
+    const std::string home = Cwd();
+    TempDir::write("E.DAT", "\x1a");
+    TempDir::write("elsewhere/E.DAT", Records(3) + "\x1a");
+    Open("E");
+    ASSERT_EQ(chdir("elsewhere"), 0);
+    Keys("n");
+    file::SaveDataFile();
+    EXPECT_TRUE(TempDir::exists(home + "/E.DAT"));
+    Keys("y");
+    file::SaveDataFile();
+    EXPECT_FALSE(TempDir::exists(home + "/E.DAT"));
+    EXPECT_EQ(TempDir::read(home + "/elsewhere/E.DAT"), Records(3) + "\x1a");
+}
+
 // A full disk: name.NEW leads to /dev/full, whose writes find no room.
 TEST_F(DataFileTest, AFailedWriteShowsTheRetryDialogueAndKeepsTheDataFile) {
     TempDir::write("CAT.DAT", Records(2) + "\x1a");
