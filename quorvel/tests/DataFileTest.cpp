@@ -165,6 +165,9 @@ TEST_F(DataFileTest, LoadingTakesOnlyWholeRecordsAndAtMost950) {
         {"nothing but the end byte", "\x1a", 0},
         {"empty file", "", 0},
         {"bytes after the end byte", Records(1) + "\x1a" + Records(2), 1},
+        {"CR before the end byte", Records(2) + "\r\x1a", 2},
+        {"CR as the last byte", Records(2) + "\r", 2},
+        {"a record beginning with CR", Records(1) + "\r" + Record("X").substr(1) + "\x1a", 2},
         {"951 records", Records(951), 950},
     };
     for (const auto& c : cases) {
