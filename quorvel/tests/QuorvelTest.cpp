@@ -149,6 +149,57 @@ TEST_F(QuorvelTest, HelpAndF1AtTheMainMenuShowPageTwo) {
     EXPECT_TRUE(TempDir::exists("NEW.DAT"));
 }
 
+// Help from the Input menu is page 7, from the Complete menu page 19; both
+// by F1 and by their " -=*=- " item, and both go back to the main menu.
+TEST_F(QuorvelTest, HelpAtTheInputAndCompleteMenus) {
+    CommandLine("NEW");
+    Keys("y");
+    const struct {
+        char menu;
+        bool f1;
+        const char* counter;
+    } cases[] = {
+        {'I', true, " 8 of 20"}, {'I', false, " 8 of 20"}, {'C', true, "20 of 20"}, {'C', false, "20 of 20"},
+    };
+    for (const auto& c : cases) {
+        Keys(std::string(1, c.menu));
+        if (c.f1)
+            Key(keyspec::F1);
+        else
+            Keys("-");
+        AtWait([&] { EXPECT_EQ(Message(), c.counter) << c.menu << c.f1; });
+        Keys(" ");
+        AtMainMenu();
+    }
+    Keys("I");
+    Esc();  // leaves the Input menu
+    AtMainMenu();
+    Complete('N');
+    Keys("n");
+    EXPECT_EQ(Quorvel::Run(), 0);
+}
+
+// Open another on an empty table offers to remove the empty file first.
+TEST_F(QuorvelTest, OpenAnotherOnAnEmptyTableOffersToRemoveIt) {
+    TempDir::write("TWO.DAT", DataFile({"2"}));
+    CommandLine("NEW");
+    Keys("y");
+    Complete('O');
+    Keys("y");
+    AtWait([] { EXPECT_EQ(Message(), "This file is empty, remove it (y/n)?"); });
+    Keys("y");
+    AtWait([] { EXPECT_EQ(Text(4, 19, 25), "Data filename to access: "); });
+    Esc();
+    AtWait([] { EXPECT_EQ(Message(), "Exit the program (y/n)?"); });
+    Keys("n");
+    AtWait([] { EXPECT_EQ(Text(4, 19, 25), "Data filename to access: "); });
+    Keys("two\n");
+    AtWait([] { EXPECT_EQ(Text(75, 23, 3), "  1"); });
+    Complete('N');
+    EXPECT_EQ(Quorvel::Run(), 0);
+    EXPECT_FALSE(TempDir::exists("NEW.DAT"));
+}
+
 TEST_F(QuorvelTest, ArrangeSortsTheTable) {
     TempDir::write("CAT.DAT", DataFile({"B", "A"}));
     CommandLine("CAT");
