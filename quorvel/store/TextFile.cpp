@@ -27,15 +27,27 @@ void HoldMessage() {
     misc::ShowMessage(MessageArea::HintLine, " ");
 }
 
-bool ReadField(dosio::FileHandle handle, char* field, std::uint16_t width) {
+// The 12 File # characters; fewer (the line or the file ended) or a read
+// fault is a line that cannot be read.
+bool ReadFileNo(dosio::FileHandle handle, char* field) {
     std::uint16_t actual = 0;
-    return dosio::ReadBytes(handle, field, width, actual) == IoResult::ok && actual == width;
+    return dosio::ReadBytes(handle, field, param::kFileNoWidth, actual) == IoResult::ok &&
+           actual == param::kFileNoWidth;
 }
 
-// One character between the fields, whatever it is.
-void Skip(dosio::FileHandle handle) {
+// The bytes of a field as they come: a field cut short by the end of the
+// file keeps its blanks. False only on a read fault.
+bool ReadField(dosio::FileHandle handle, char* field, std::uint16_t width) {
+    std::uint16_t actual = 0;
+    return dosio::ReadBytes(handle, field, width, actual) == IoResult::ok;
+}
+
+// One character between the fields, whatever it is. False only on a read
+// fault (the end of the file is not one).
+bool Skip(dosio::FileHandle handle) {
     char dropped = 0;
-    dosio::ReadChar(handle, dropped);
+    const IoResult r = dosio::ReadChar(handle, dropped);
+    return r == IoResult::ok || r == IoResult::endOfFile;
 }
 
 }  // namespace
@@ -45,6 +57,12 @@ ImportResult ReadTextEntries(dosio::FileHandle handle) {
     const int before = table.count;
     bool lineStart = true;
     ImportResult result;
+    // A line that ends before its File # is complete, or a read fault
+    // anywhere (which is not the end of the file): the import fails.
+    auto fail = [&result] {
+        misc::ShowMessage(MessageArea::MessageLine, "Unable to read file.");
+        result.good = false;
+    };
 
     for (;;) {
         dosio::FilePosition position;
@@ -53,9 +71,7 @@ ImportResult ReadTextEntries(dosio::FileHandle handle) {
         const IoResult r = dosio::ReadChar(handle, ch);
         if (r == IoResult::endOfFile) break;
         if (r != IoResult::ok) {
-            // A read fault is not the end of the file: the import fails.
-            misc::ShowMessage(MessageArea::MessageLine, "Unable to read file.");
-            result.good = false;
+            fail();
             break;
         }
         if (ch == kEndByte) break;
@@ -76,20 +92,21 @@ ImportResult ReadTextEntries(dosio::FileHandle handle) {
             break;
         }
         lineStart = false;
-        dosio::SetPosition(handle, position);
         param::Entry& entry = table.entries[table.count];
         param::BlankEntry(entry);
-        if (!ReadField(handle, entry.fileNo, param::kFileNoWidth)) {
-            misc::ShowMessage(MessageArea::MessageLine, "Unable to read file.");
-            result.good = false;
+        if (dosio::SetPosition(handle, position) != IoResult::ok || !ReadFileNo(handle, entry.fileNo) ||
+            !Skip(handle) || !ReadField(handle, entry.section, param::kSectionWidth) || !Skip(handle) ||
+            !ReadField(handle, entry.description, param::kDescriptionWidth) || !Skip(handle)) {
+            fail();
             break;
         }
-        Skip(handle);
-        ReadField(handle, entry.section, param::kSectionWidth);
-        Skip(handle);
-        ReadField(handle, entry.description, param::kDescriptionWidth);
-        Skip(handle);
-        if (dosio::ReadChar(handle, entry.descNo) != IoResult::ok) break;
+        const IoResult last = dosio::ReadChar(handle, entry.descNo);
+        if (last != IoResult::ok) {
+            // Without its Desc. # the entry is not counted; the entries
+            // before it stay unless the read failed.
+            if (last != IoResult::endOfFile) fail();
+            break;
+        }
 
         ++table.count;
         if (table.count == kCapacity) {

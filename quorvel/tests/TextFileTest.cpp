@@ -158,6 +158,17 @@ TEST_F(TextFileTest, AShortFileNoLineDropsTheWholeImport) {
     EXPECT_EQ(FileNoOf(file::Table().entries[1]), Padded("old-2", 12));
 }
 
+TEST_F(TextFileTest, AReadFaultKeepsNothingOfTheFile) {
+    Fill(2);
+    TempDir::write("IN.TXT", Line("87-1", "1", "one", '1'));
+    dosio::FileHandle handle = 0;
+    ASSERT_EQ(dosio::Open(handle, "IN.TXT", 1), dosio::IoResult::ok);  // write only: every read fails
+    const file::ImportResult result = file::ReadTextEntries(handle);
+    EXPECT_FALSE(result.good);
+    EXPECT_EQ(Message(), "Unable to read file.");
+    EXPECT_EQ(Count(), 2);
+}
+
 TEST_F(TextFileTest, ImportStopsAt950Entries) {
     Fill(940);
     std::string bytes;
