@@ -18,9 +18,9 @@ constexpr int kImportHelpPage = 7;
 constexpr char kEndByte = 26;
 constexpr char kMaximum[] = "This is the maximum number of entries for one file.";
 
-// The outcome of a read stays on the screen until a key is pressed: the
-// command ends by clearing the message line, and the main menu clears the
-// screen right after.
+// A failed or cut-short read stays on the screen until a key is pressed:
+// the command ends by clearing the message line, and the main menu clears
+// the screen right after, so the user would otherwise never learn of it.
 void HoldMessage() {
     misc::ShowMessage(MessageArea::HintLine, "            Press Any Key to continue.");
     Menu::WaitKey();
@@ -155,15 +155,13 @@ void ReadTextFile() {
                 const ImportResult result = ReadTextEntries(handle);
                 ShowCount(true);
                 if (result.full) {
-                    // The count message replaced the maximum message: show
-                    // that first, then how many entries came in.
-                    char added[53];
-                    std::snprintf(added, sizeof added, "%3d entries added.", result.added);
+                    // The count message replaced the maximum message: the
+                    // lines that did not fit were left out.
                     misc::ShowMessage(MessageArea::MessageLine, kMaximum);
                     HoldMessage();
-                    misc::ShowMessage(MessageArea::MessageLine, added);
+                } else if (!result.good) {
+                    HoldMessage();
                 }
-                HoldMessage();
             }
         }
     }

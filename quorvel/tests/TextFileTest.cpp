@@ -51,7 +51,8 @@ protected:
         return end == std::string::npos ? "" : text.substr(0, end + 1);
     }
     // Runs Read a file on name (typed at the prompt, answered yes), and
-    // returns the messages shown while it waits for a key at the end.
+    // returns the messages shown while it waits for a key at the end (it
+    // waits only after a failed or cut-short read).
     static std::vector<std::string> Import(const std::string& name, int holds = 1) {
         std::vector<std::string> messages;
         Keys(name + "\n");
@@ -80,17 +81,10 @@ TEST_F(TextFileTest, AFileWrittenForTransferReadsBackUnchanged) {
     std::string hint;
     Keys("cat\n");
     AtWait([&] { hint = Message(); });
-    Keys("y");
-    std::string added, count;
-    AtWait([&] {
-        added = Message();
-        count = Text(75, 23, 3);
-    });
-    Keys(" ");
+    Keys("y");  // a read that succeeds does not wait
     file::ReadTextFile();
     EXPECT_EQ(hint, "Read this file (y/n)?");
-    EXPECT_EQ(added, "  3 entries added.");
-    EXPECT_EQ(count, "  3");
+    EXPECT_EQ(Text(75, 23, 3), "  3");
     ASSERT_EQ(Count(), 3);
     EXPECT_EQ(Record(file::Table().entries[0]), Record("87-133", "11-24", "Polarizing Filter", '2'));
     EXPECT_EQ(Record(file::Table().entries[1]), Record("87-133", "3,5,8-15", "Golden Gate Bridge", '6'));
@@ -132,6 +126,7 @@ TEST_F(TextFileTest, TheReaderFollowsTheFixedColumns) {
         for (int i = 0; i < Count(); ++i) records.push_back(Record(file::Table().entries[i]));
         EXPECT_EQ(records, c.records) << c.what;
         EXPECT_EQ(result.added, static_cast<int>(c.records.size())) << c.what;
+        EXPECT_EQ(Message(), "  " + std::to_string(c.records.size()) + " entries added.") << c.what;
     }
 }
 
@@ -175,9 +170,8 @@ TEST_F(TextFileTest, ImportStopsAt950Entries) {
     for (int i = 1; i <= 20; ++i) bytes += Line("87-" + std::to_string(i), "", "new", '1');
     TempDir::write("MANY.TXT", bytes + "\x1a");
     Keys("y");  // add to the data already there
-    const std::vector<std::string> messages = Import("many", 2);
-    EXPECT_EQ(messages, (std::vector<std::string>{"This is the maximum number of entries for one file.",
-                                                  " 10 entries added."}));
+    const std::vector<std::string> messages = Import("many");
+    EXPECT_EQ(messages, (std::vector<std::string>{"This is the maximum number of entries for one file."}));
     EXPECT_EQ(Count(), 950);
     EXPECT_EQ(FileNoOf(file::Table().entries[949]), Padded("87-10", 12));
 }
@@ -186,9 +180,8 @@ TEST_F(TextFileTest, AFullTableTakesNothingMore) {
     Fill(950);
     TempDir::write("ONE.TXT", Line("87-1", "", "new", '1'));
     Keys("y");
-    const std::vector<std::string> messages = Import("one", 2);
-    EXPECT_EQ(messages[0], "This is the maximum number of entries for one file.");
-    EXPECT_EQ(messages[1], "  0 entries added.");
+    const std::vector<std::string> messages = Import("one");
+    EXPECT_EQ(messages, (std::vector<std::string>{"This is the maximum number of entries for one file."}));
     EXPECT_EQ(Count(), 950);
     EXPECT_EQ(FileNoOf(file::Table().entries[949]), Padded("old-950", 12));
 }
@@ -210,7 +203,7 @@ TEST_F(TextFileTest, AddingToEntriesAsksFirst) {
     EXPECT_EQ(MemoryHost::KeysLeft(), 0u);
 
     Keys("y");
-    Import("cat");
+    Import("cat", 0);
     EXPECT_EQ(Count(), 4);
     EXPECT_EQ(FileNoOf(file::Table().entries[3]), Padded("87-1", 12));
 }

@@ -38,8 +38,6 @@ wait_for "File to import:"
 keys "old" Enter
 wait_for "Read this file (y/n)?"
 keys y
-wait_for "  1 entries added."
-keys Space
 wait_for "Complete"
 
 # Input, Add entries: three forms, then ESC on an empty form.
