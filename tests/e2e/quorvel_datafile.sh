@@ -2,7 +2,8 @@
 # on the command line, sorted, saved with Exit & update; then the files on
 # disk. A second run adds an entry and is told to stop (SIGTERM): the
 # unsaved table is rescued as name.SAV and the data file is left alone.
-# Then Ctrl-C answered y, and the program started without a terminal.
+# Then Ctrl-C answered y, a blank command line, and the program started
+# without a terminal.
 source "$(dirname "$0")/quorvel_lib.sh"
 
 [ -n "${QUORVEL_BIN:-}" ] || fail "QUORVEL_BIN is not set"
@@ -73,6 +74,18 @@ has_text "^C" || fail "no ^C after the break"
 cmp -s ROLLS.DAT saved.dat || fail "the data file was touched by the break"
 [ -f ROLLS.SAV ] && fail "a rescue copy after the break"
 tm kill-session -t brk
+
+# A blank command line feeds nothing: the prompt waits, empty.
+run blank "'   '"
+wait_for "Data filename to access:"
+[ "$(row 19)" = "    Data filename to access:" ] || fail "the prompt is not empty: '$(row 19)'"
+has_text "No matching files" && fail "a blank command line was taken as ENTER"
+has_text "File not found" && fail "a blank command line was taken as a name"
+tm send-keys -t blank Escape
+wait_for "Exit the program (y/n)?"
+tm send-keys -t blank y
+wait_for "EXIT 0"
+tm kill-session -t blank
 
 # Outside a terminal: a clear message and status 1; --help and --version
 # need none.
