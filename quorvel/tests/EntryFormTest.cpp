@@ -205,6 +205,60 @@ TEST_F(EntryFormTest, EscAfterTypingAndYesLeavesWithoutStoring) {
     EXPECT_FALSE(file::Table().changed);
 }
 
+TEST_F(EntryFormTest, TheLeaveQuestionRestoresTheHintsOfItsMode) {
+    const struct {
+        screen::FormMode mode;
+        const char* answer;
+        bool leave;
+        std::string message;  // the message line afterwards
+    } cases[] = {
+        {screen::FormMode::Adding, "n", false, kAddHint},
+        {screen::FormMode::Adding, "y", true, ""},
+        {screen::FormMode::Modifying, "n", false, "Edit then press F4 (or ENTER on the last field)."},
+        {screen::FormMode::Modifying, "y", true, "Edit then press F4 (or ENTER on the last field)."},
+    };
+    for (const auto& c : cases) {
+        Scenario::ResetAll();
+        Menu::SetHelpHook(info::ShowHelp);  // as the program installs it
+        screen::SetFormMode(c.mode);
+        std::string question, help;
+        AtWait([&] { question = Message(); });
+        Key(keyspec::F1);  // the help page of the question, then the question again
+        AtWait([&] { help = Text(8, 12, 5); });
+        Keys(" ");
+        Keys(c.answer);
+        EXPECT_EQ(screen::ConfirmLeaveForm(), c.leave);
+        EXPECT_EQ(question, kLeave);
+        EXPECT_EQ(help, "Exit:");
+        EXPECT_EQ(Trimmed(24), c.message);
+        EXPECT_TRUE(Scenario::CursorShown());
+        EXPECT_EQ(MemoryHost::KeysLeft(), 0u);
+    }
+}
+
+TEST_F(EntryFormTest, F1ShowsTheAddingPageAndDrawsTheFormAgain) {
+    Keys("87");
+    Key(keyspec::F1);
+    std::string help;
+    AtWait([&] { help = Text(8, 12, 15); });
+    Keys(" ");
+    std::string label, legendTitle, message;
+    AtWait([&] {
+        label = Text(5, 7, 13);
+        legendTitle = Text(25, 13, 25);
+        message = Message();
+    });
+    Keys("-1\n\n\n\n");
+    Esc();
+    screen::AddEntries();
+    EXPECT_EQ(help, "Adding Entries:");
+    EXPECT_EQ(label, "File #      :");
+    EXPECT_EQ(legendTitle, "-= Description Numbers =-");
+    EXPECT_EQ(message, kAddHint);
+    ASSERT_EQ(Count(), 1);
+    EXPECT_EQ(FileNoOf(file::Table().entries[0]), Padded("87-1", 12));
+}
+
 TEST_F(EntryFormTest, F9BringsBackTheFieldsOfTheFormJustAccepted) {
     Keys("87-133\n11-24\nPolarizing Filter\n2\n");
     Key(keyspec::F9);

@@ -541,6 +541,33 @@ TEST_F(ReviewTest, TheKeyLineEchoesErasesAndRingsBeyondTwelve) {
     EXPECT_EQ(Scenario::Tones(), (std::vector<unsigned>{896, 0}));  // the bell, whatever the sound style
 }
 
+TEST_F(ReviewTest, EachPlaceShowsItsOwnHelpPage) {
+    const struct {
+        const char* where;
+        std::string before;  // keys up to F1
+        std::string after;   // keys after leaving the help page
+        std::string page;    // the page's first characters
+    } cases[] = {
+        {"bar, Help", "H", "E", "Review:"},
+        {"bar, F1", "{F1}", "E", "Review:"},
+        {"browsing", "T{F1}", "{Esc}E", "While Browsing:"},
+        {"modify line", "T\n{F1}", "{Esc}{Esc}E", "While Browsing:"},
+        {"T, A or B", "P87{Enter}{F1}", "{Esc}E", "Review:"},
+    };
+    for (const auto& c : cases) {
+        Scenario::ResetAll();
+        Entries({"87-1"});
+        Scenario::Script(c.before);
+        std::string page;
+        AtWait([&] { page = Text(8, 12, 15); });
+        Keys(" ");
+        Scenario::Script(c.after);
+        Review::ReviewCommand();
+        EXPECT_EQ(page.substr(0, c.page.size()), c.page) << c.where;
+        EXPECT_EQ(MemoryHost::KeysLeft(), 0u) << c.where;
+    }
+}
+
 TEST_F(ReviewTest, TheBarRemembersItsChoiceForTheProgramsLifetime) {
     Numbered(3);
     Keys("B");
