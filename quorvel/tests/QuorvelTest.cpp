@@ -200,6 +200,59 @@ TEST_F(QuorvelTest, OpenAnotherOnAnEmptyTableOffersToRemoveIt) {
     EXPECT_FALSE(TempDir::exists("NEW.DAT"));
 }
 
+// What the screen holds when a command of the main or Input menu starts:
+// Input's commands and Output find the base screen with the file name,
+// Review a cleared screen, Setup the main menu as it was.
+struct CommandStart {
+    const char* command = "";
+    bool menuBar = false;   // "Input" still on row 0
+    bool baseLine = false;  // the separator line on row 22
+    bool fileName = false;  // the data file's name in its field
+    bool inputMenu = false; // the Input menu's first item on row 1
+};
+CommandStart seen;
+void Look(const char* command) {
+    seen.command = command;
+    seen.menuBar = MemoryHost::Text(10, 0, 5) == "Input";
+    seen.baseLine = MemoryHost::Text(0, 22, 80) == std::string(80, '\xc4');
+    seen.fileName = MemoryHost::Text(55, 24, 25) == std::string(18, ' ') + "CAT.DAT";
+    seen.inputMenu = MemoryHost::Text(9, 1, 11) == "Add entries";
+}
+
+TEST_F(QuorvelTest, TheMainMenuDispatchesEachCommandOnItsScreen) {
+    const struct {
+        const char* keys;
+        const char* command;
+        bool menuBar, baseLine, fileName;
+    } cases[] = {
+        {"IA", "add", false, true, true},   {"IR", "read", false, true, true}, {"R", "review", false, false, false},
+        {"O", "output", true, true, true},  {"S", "setup", true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        ResetAll();
+        Quorvel::SetEndHook(EndForTest);
+        Quorvel::Commands& commands = Quorvel::CurrentCommands();
+        commands.addEntries = [] { Look("add"); };
+        commands.readTextFile = [] { Look("read"); };
+        commands.review = [] { Look("review"); };
+        commands.output = [] { Look("output"); };
+        commands.setup = [] { Look("setup"); };
+        seen = CommandStart{};
+        TempDir::write("CAT.DAT", DataFile({"87-133"}));
+        CommandLine("CAT");
+        Keys(c.keys);
+        AtMainMenu();
+        Complete('N');
+        EXPECT_EQ(Quorvel::Run(), 0);
+        EXPECT_STREQ(seen.command, c.command);
+        EXPECT_EQ(seen.menuBar, c.menuBar);
+        EXPECT_EQ(seen.baseLine, c.baseLine);
+        EXPECT_EQ(seen.fileName, c.fileName);
+        EXPECT_FALSE(seen.inputMenu);
+    }
+}
+
 TEST_F(QuorvelTest, ArrangeSortsTheTable) {
     TempDir::write("CAT.DAT", DataFile({"B", "A"}));
     CommandLine("CAT");
