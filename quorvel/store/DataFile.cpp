@@ -38,20 +38,6 @@ std::string DataName() { return std::string(Table().name, strnlen(Table().name, 
 
 std::string WithExtension(std::string_view extension) { return DataName() + std::string(extension); }
 
-// A name needs something of its own in front of the extension: after the
-// cut at the first dot, ".dat" or "sub\." leaves nothing, and on DOS such a
-// name is no file name at all (here it would be a hidden file ".DAT"). Such
-// a name can be neither opened nor started.
-bool NamesAFile() {
-    const std::string name = DataName();
-    std::size_t start = name.find_last_of("\\/");
-    if (start != std::string::npos)
-        ++start;
-    else
-        start = name.size() >= 2 && name[1] == ':' ? 2 : 0;
-    return start < name.size();
-}
-
 void SetDataName(std::string_view name) {
     EntryTable& t = Table();
     std::memset(t.name, 0, sizeof t.name);
@@ -134,7 +120,7 @@ bool WriteDataFile() {
 bool StartNewFile() {
     Blank(MessageArea::HintLine);
     dosio::FileHandle handle = 0;
-    bool started = NamesAFile() && dosio::Create(handle, WithExtension(".DAT"), true) == IoResult::ok;
+    bool started = NamesAFile(DataName()) && dosio::Create(handle, WithExtension(".DAT"), true) == IoResult::ok;
     if (started) {
         started = dosio::WriteChar(handle, kEndByte) == IoResult::ok;
         started = dosio::Close(handle) == IoResult::ok && started;
@@ -165,7 +151,7 @@ bool OpenDataFile() {
         dosio::GetDrive(t.drive);
         if (dosio::GetDirectory(t.directory) != IoResult::ok) t.directory[0] = '\0';
         dosio::FileHandle handle = 0;
-        if (NamesAFile() && dosio::Open(handle, WithExtension(".DAT"), 0) == IoResult::ok) {
+        if (NamesAFile(DataName()) && dosio::Open(handle, WithExtension(".DAT"), 0) == IoResult::ok) {
             dosio::Close(handle);
             if (!LoadEntries(WithExtension(".DAT"), true)) return false;
             misc::PaintArea(misc::AreaKind::WorkArea);

@@ -165,6 +165,15 @@ void PlainPathDialog() {
     set::GoToDirectory(set::Which::DataPath);
 }
 
+bool NamesAFile(std::string_view name) {
+    std::size_t start = name.find_last_of("\\/");
+    if (start != std::string_view::npos)
+        ++start;
+    else
+        start = name.size() >= 2 && name[1] == ':' ? 2 : 0;
+    return start < name.size();
+}
+
 void SetPathDialog(void (*dialog)()) { state.pathDialog = dialog; }
 
 void ResetPrompt() { state = State{}; }

@@ -23,6 +23,13 @@ enum class ListMode { Pick, Show };
 bool FilePrompt(std::string_view prompt, std::string_view extension, std::string_view pattern,
                 std::string& name, ListMode mode);
 
+// True when the name (as FilePrompt hands it out) has something of its own
+// in front of the extension the caller adds. After the cut at the first dot
+// ".dat", "." or "sub\." leave nothing there; on DOS such a name is no file
+// name at all (on Linux it would name a hidden file such as ".DAT"), so it
+// can be neither opened nor created.
+bool NamesAFile(std::string_view name);
+
 // The path dialog a single backslash opens; the Setup command's dialog is
 // installed here at start-up. Without one the prompt uses its own plain
 // path field.

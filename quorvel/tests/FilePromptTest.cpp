@@ -75,6 +75,17 @@ TEST_F(FilePromptTest, TypedNamesAreCutAtTheirFirstDotAndTrailingBlanks) {
     }
 }
 
+TEST(NamesAFileTest, ANameNeedsSomethingBeforeTheExtension) {
+    const struct {
+        const char* name;
+        bool names;
+    } cases[] = {
+        {"rolls", true}, {"C:\\cat\\rolls", true}, {"c:rolls", true}, {"sub/rolls", true}, {"r", true},
+        {"", false},     {"sub\\", false},            {"sub/", false},    {"c:", false},       {"C:\\", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(file::NamesAFile(c.name), c.names) << c.name;
+}
+
 TEST_F(FilePromptTest, EscapeGivesUpEvenWithTextTyped) {
     Esc();
     EXPECT_FALSE(AskData());
