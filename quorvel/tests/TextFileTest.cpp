@@ -143,6 +143,17 @@ TEST_F(TextFileTest, ATabInsideALineShiftsTheFields) {
     EXPECT_EQ(std::string(file::Table().entries[0].section, 14), Padded("1", 14));
 }
 
+// Lines must not carry trailing blanks: the blanks after a Desc. # begin a
+// new entry, which here ends before its 12 File # characters.
+TEST_F(TextFileTest, BlanksAfterTheDescNumberStartANewEntry) {
+    std::string first = Line("87-1", "1", "one", '1');
+    first.insert(first.size() - 2, "  ");
+    const file::ImportResult result = Read(first);
+    EXPECT_FALSE(result.good);
+    EXPECT_EQ(Message(), "Unable to read file.");
+    EXPECT_EQ(Count(), 0);
+}
+
 TEST_F(TextFileTest, AShortFileNoLineDropsTheWholeImport) {
     Fill(2);
     TempDir::write("BAD.TXT", Line("87-1", "1", "one", '1') + "87-2\r\n");
