@@ -53,6 +53,13 @@ std::string CutAtDot(std::string_view name) {
     return std::string(name.substr(0, name.find('.')));
 }
 
+// A name picked from the list loses the extension the list was made for
+// (its last dot on); a Linux name may hold other dots before it, and
+// cutting at the first of them would name another file.
+std::string CutExtension(std::string_view name) {
+    return std::string(name.substr(0, name.rfind('.')));
+}
+
 void RunPathDialog() {
     if (state.pathDialog != nullptr)
         state.pathDialog();
@@ -112,8 +119,8 @@ Outcome AskOnce(std::string_view prompt, std::string_view extension, std::string
         std::string picked;
         // A name longer than the prompt can take is listed but not handed
         // out: it is named by typing.
-        if (folder::PickFile(pattern, picked) && CutAtDot(picked).size() <= kNameCapacity) {
-            name = CutAtDot(picked);
+        if (folder::PickFile(pattern, picked) && CutExtension(picked).size() <= kNameCapacity) {
+            name = CutExtension(picked);
             break;
         }
         misc::ShowMessage(MessageArea::HintLine, " ");

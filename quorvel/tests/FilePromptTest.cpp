@@ -141,6 +141,16 @@ TEST_F(FilePromptTest, EmptyAnswerPicksFromTheMatchingFiles) {
     EXPECT_EQ(name, "ROLLS");
 }
 
+// A picked name loses only the extension the list was made for: a Linux
+// name may hold more dots than that one.
+TEST_F(FilePromptTest, APickedNameWithMoreDotsKeepsThemAll) {
+    TempDir::write("rolls.1987.DAT", "\x1a");
+    Enter();
+    Enter();
+    ASSERT_TRUE(AskData());
+    EXPECT_EQ(name, "rolls.1987");
+}
+
 TEST_F(FilePromptTest, EscapeFromTheListAsksForATypedName) {
     TempDir::write("ROLLS.DAT", "\x1a");
     Enter();
