@@ -163,7 +163,8 @@ void PlainPathDialog() {
         if (path[0] == '\\') dosio::GetDrive(path[0]);
         const char c = path[0];
         if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) path += ":\\";
-    } else if (path.size() == 2 && path[1] == ':') {
+    } else if (path.size() == 2 && path[1] == ':' &&
+               ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'))) {
         path += '\\';
     }
     char (&dataPath)[set::kDataPathLength] = set::Live().dataPath;

@@ -222,4 +222,15 @@ TEST_F(FilePromptTest, APathThatDoesNotExistKeepsTheDirectory) {
     EXPECT_EQ(Beeps(), 1);
 }
 
+// Only a letter and a colon is the short form of a drive's root; anything
+// else of two characters is kept as typed (and fails as a path).
+TEST_F(FilePromptTest, TwoCharactersWithoutALetterAreNoShortForm) {
+    const std::string start = Cwd();
+    Keys("\\\n1:\n");
+    Keys("x\n");
+    ASSERT_TRUE(AskData());
+    EXPECT_EQ(Cwd(), start);
+    EXPECT_EQ(std::string(set::Live().dataPath), "1:");
+}
+
 }  // namespace
