@@ -1,5 +1,6 @@
 #include "Records.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Fields.h"
@@ -114,7 +115,9 @@ bool WriteClass(ClassKind kind, int n, const ClassRecord& record) {
 }
 
 int FindClassRecord(ClassKind kind, float count, float number) {
-  const int last = Numbers::RecordNumber(count);
+  // No more than MaxCount classes are ever entered; a damaged count (such as
+  // 9E9) must not turn the look-up into billions of reads.
+  const int last = std::min(Numbers::RecordNumber(count), MaxCount);
   for (int r = 1; r <= last; ++r) {
     ClassRecord record{};
     if (!ReadClass(kind, r, record)) return 0;

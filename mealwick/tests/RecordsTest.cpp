@@ -114,6 +114,18 @@ TEST_F(RecordsTest, FindClassRecordComparesByValue) {
   EXPECT_EQ(Records::ClassName(Records::ClassKind::Class, 5), std::string(10, ' '));
 }
 
+TEST_F(RecordsTest, FindClassRecordLooksNoFurtherThanTheLastPossibleClass) {
+  // A damaged count file claims 9E9 classes: the look-up ends after record 99.
+  ASSERT_TRUE(Records::OpenRecipeFiles());
+  Records::ClassRecord c{};
+  Fields::Set(c.number, "8");
+  ASSERT_TRUE(Records::WriteClass(Records::ClassKind::Class, 99, c));
+  Fields::Set(c.number, "7");
+  ASSERT_TRUE(Records::WriteClass(Records::ClassKind::Class, 100, c));
+  EXPECT_EQ(Records::FindClassRecord(Records::ClassKind::Class, 9e9f, 8), 99);
+  EXPECT_EQ(Records::FindClassRecord(Records::ClassKind::Class, 9e9f, 7), 0);
+}
+
 TEST_F(RecordsTest, IngredientRecordLayout) {
   ASSERT_TRUE(Records::OpenRecipeFiles());
   Records::IngredientLines lines;
