@@ -140,12 +140,15 @@ void ReadTextFile() {
 
     std::string name;
     if (FilePrompt("File to import: ", ".TXT", "*.TXT", name, ListMode::Pick)) {
+        // A name with nothing before its extension is no file (never the
+        // hidden ".TXT"): it is not located.
+        const bool named = NamesAFile(name);
         name += ".TXT";
         if (!Menu::AskYesNo("Read this file (y/n)?", kImportHelpPage)) {
             misc::ShowMessage(MessageArea::MessageLine, " ");
         } else {
             dosio::FileHandle handle = 0;
-            if (dosio::Open(handle, name, 0) != IoResult::ok) {
+            if (!named || dosio::Open(handle, name, 0) != IoResult::ok) {
                 misc::ShowMessage(MessageArea::MessageLine, "File not located.");
                 HoldMessage();
             } else {

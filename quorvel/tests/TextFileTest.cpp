@@ -226,6 +226,14 @@ TEST_F(TextFileTest, AMissingFileIsReported) {
     EXPECT_FALSE(file::Table().changed);
 }
 
+TEST_F(TextFileTest, ANameWithNothingBeforeItsDotIsNotLocated) {
+    // The hidden Linux file ".TXT" is no transfer file of the catalogue.
+    TempDir::write(".TXT", Line("87-1", "", "hidden", '1'));
+    const std::vector<std::string> messages = Import(".txt");
+    EXPECT_EQ(messages, std::vector<std::string>{"File not located."});
+    EXPECT_EQ(Count(), 0);
+}
+
 TEST_F(TextFileTest, NoToReadThisFileReadsNothing) {
     TempDir::write("CAT.TXT", Line("87-1", "", "new", '1'));
     Keys("cat\n");
