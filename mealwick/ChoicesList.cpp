@@ -50,7 +50,7 @@ void ShowChoicesByClass() {
   Heading(selection);
 
   int row = FirstRow;
-  const int count = Numbers::RecordNumber(Records::Counts().recipes);
+  const int count = Records::LastRecipe();
   for (int r = 1; r <= count; ++r) {
     Records::RecipeRecord recipe{};
     if (!Records::ReadRecipe(r, recipe)) {

@@ -63,7 +63,7 @@ bool SortSelection(const Classes::Selection& selection, std::string& error) {
   Screen::LineEnd();
 
   std::vector<SortFile::SortEntry> entries;
-  const int count = Numbers::RecordNumber(Records::Counts().recipes);
+  const int count = Records::LastRecipe();
   for (int r = 1; r <= count; ++r) {
     Records::RecipeRecord recipe{};
     if (!Records::ReadRecipe(r, recipe)) {

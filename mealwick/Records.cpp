@@ -84,6 +84,8 @@ void CloseRecipeFiles() {
 
 RecipeCounts& Counts() { return counts; }
 
+int LastRecipe() { return std::min(Numbers::RecordNumber(counts.recipes), MaxCount); }
+
 CountRecord& CountImage() { return countImage; }
 
 void SetCount(ClassKind kind, float count) {

@@ -74,6 +74,11 @@ void CloseRecipeFiles();
 
 RecipeCounts& Counts();
 
+// The last recipe record the lists go through: the recipe count, but never
+// beyond record MaxCount, so that a damaged count (9E9) cannot make a list
+// read, or print, billions of records.
+int LastRecipe();
+
 // The count record as read by OpenRecipeFiles; fields are changed one at a
 // time (SetCount) and the whole image is written back.
 CountRecord& CountImage();

@@ -33,7 +33,7 @@ void ListSummary() {
 
   const bool all = Classes::SelectsAll(selection);
   int lines = 0;
-  const int count = Numbers::RecordNumber(Records::Counts().recipes);
+  const int count = Records::LastRecipe();
   for (int r = 1; r <= count; ++r) {
     Records::RecipeRecord recipe{};
     if (!Records::ReadRecipe(r, recipe)) {

@@ -129,6 +129,20 @@ TEST(SummaryList, AllOnThePrinterHasFourBlanksBeforeTheName) {
                              "\r\n" + " 2     " + Name("Goulash") + "\r\n");
 }
 
+TEST(SummaryList, ADamagedCountListsNoFurtherThanRecord99) {
+  // RECIPE.CNT claims 1E3 recipes (9E9 would be billions): the list ends
+  // after record 99, the last one a count can stand for.
+  Scenario s;
+  Fixture::Write(s.dir, ListFixture::Classes, ListFixture::SubClasses, Many(2));
+  s.dir.Write("RECIPE.CNT", "1E3" + Fixture::CountBytes(2, 3, 2).substr(3));
+  s.Type("ALL\np");
+  EXPECT_EQ(ListFixture::Run(s, SummaryList::ListSummary), 0);
+  const std::string printed = s.Printed();
+  EXPECT_NE(printed.find("\r\n 99     "), std::string::npos);
+  EXPECT_EQ(printed.find("\r\n 100     "), std::string::npos);
+  EXPECT_LT(printed.size(), 10000u);
+}
+
 TEST(SummaryList, EscapeAtTheQuestionsLeavesWithoutPrinting) {
   for (const char* keys : {"\x1b", "1\n\x1b", "ALL\n\x1b"}) {
     Scenario s;
