@@ -182,6 +182,33 @@ std::string TextConverter::Convert(std::string_view bytes) {
   return out;
 }
 
+// Waits for the job's command to end and returns its wait status.
+int WaitForCommand() {
+  int status = 0;
+  while (waitpid(job.child, &status, 0) < 0 && errno == EINTR) {
+  }
+  job.child = -1;
+  return status;
+}
+
+void FailWithStatus(int status) {
+  const std::string reason = WIFEXITED(status) ? "ended with status " + std::to_string(WEXITSTATUS(status))
+                                               : "was stopped by signal " + std::to_string(WTERMSIG(status));
+  const std::string detail = FirstErrorLine();
+  Fail("The printer command " + job.what + " " + reason + (detail.empty() ? "." : ": " + detail));
+}
+
+// After a write into a closed pipe: the command's end, when it ended with a
+// failure, is the reason reported (true); false when it ended well.
+bool ReportCommandEnd() {
+  close(job.fd);
+  job.fd = -1;
+  const int status = WaitForCommand();
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return false;
+  FailWithStatus(status);
+  return true;
+}
+
 bool Write(std::string_view bytes) {
   if (!job.running && !Start()) return false;
   if (job.failed) return false;
@@ -191,7 +218,11 @@ bool Write(std::string_view bytes) {
     bytes = converted;
   }
   if (!WriteAll(job.fd, bytes)) {
-    Fail("The printer " + job.what + " cannot take the printout: " + std::strerror(errno) + ".");
+    const int err = errno;
+    // A command that stopped reading has usually ended: its exit status
+    // and what it said tell the user more than the broken pipe does.
+    if (job.child > 0 && err == EPIPE && ReportCommandEnd()) return false;
+    Fail("The printer " + job.what + " cannot take the printout: " + std::strerror(err) + ".");
     return false;
   }
   return true;
@@ -210,18 +241,11 @@ bool EndJob() {
     job.fd = -1;
   }
   if (job.child > 0) {
-    int status = 0;
-    while (waitpid(job.child, &status, 0) < 0 && errno == EINTR) {
-    }
-    const bool success = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (!success && ok) {
-      std::string reason = WIFEXITED(status) ? "ended with status " + std::to_string(WEXITSTATUS(status))
-                                             : "was stopped by signal " + std::to_string(WTERMSIG(status));
-      std::string detail = FirstErrorLine();
-      Fail("The printer command " + job.what + " " + reason + (detail.empty() ? "." : ": " + detail));
+    const int status = WaitForCommand();
+    if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0) && ok) {
+      FailWithStatus(status);
       ok = false;
     }
-    job.child = -1;
   }
   if (job.errors != nullptr) std::fclose(job.errors);
   job = Job{};

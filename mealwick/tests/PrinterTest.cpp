@@ -88,14 +88,15 @@ TEST_F(PrinterTest, ACommandThatFailsIsReportedWithWhatItSaid) {
 
 TEST_F(PrinterTest, ACommandThatStopsReadingFailsTheJobWithoutEndingTheProgram) {
   // More than a pipe holds, to a command that reads nothing: the write meets
-  // a closed pipe, which must be a failed job and not a SIGPIPE.
+  // a closed pipe, which must be a failed job and not a SIGPIPE. The
+  // command's own end is the reason given, whenever the write fails.
   Use("|exit 4");
   const std::string page(1 << 20, 'x');
   bool written = true;
   for (int i = 0; i < 4 && written; ++i) written = Printer::Write(page);
   EXPECT_FALSE(written);
   EXPECT_FALSE(Printer::EndJob());
-  EXPECT_NE(Printer::LastError().find("cannot take the printout"), std::string::npos) << Printer::LastError();
+  EXPECT_NE(Printer::LastError().find("\"exit 4\" ended with status 4."), std::string::npos) << Printer::LastError();
 }
 
 TEST_F(PrinterTest, AFileThatCannotBeOpenedIsAPrinterOffLine) {
