@@ -235,10 +235,13 @@ void Quit(int status) {
 void ReadKeys(int timeoutMs) {
   nodelay(stdscr, TRUE);
   bool afterEscape = false;
+  TerminalKeys::Tail tail = TerminalKeys::Tail::None;
   for (;;) {
     wint_t code = 0;
     const int status = wget_wch(stdscr, &code);
     if (status == ERR) break;
+    if (status != OK) tail = TerminalKeys::Tail::None;
+    else if (TerminalKeys::InTail(tail, static_cast<char32_t>(code))) continue;
     const TerminalKeys::Decoded d = TerminalKeys::Decode(TerminalKeys::Input{status, static_cast<unsigned>(code)});
     if (d.meaning == TerminalKeys::Meaning::Resize) {
       term.shownValid = false;
@@ -254,6 +257,7 @@ void ReadKeys(int timeoutMs) {
     if (afterEscape && status == OK && !term.pending.empty()) {
       term.pending.back() = Host::Key{0, 0};
       afterEscape = false;
+      tail = TerminalKeys::TailAfterEscape(static_cast<char32_t>(code));
       continue;
     }
     afterEscape = status == OK && d.key.ch == 27;

@@ -54,6 +54,34 @@ Decoded Decode(Input input) {
   return byte < 0 ? Scan(0) : Char(byte);
 }
 
+Tail TailAfterEscape(char32_t c) {
+  if (c == '[') return Tail::CsiStart;
+  if (c == 'O') return Tail::One;
+  return Tail::None;
+}
+
+bool InTail(Tail& tail, char32_t c) {
+  switch (tail) {
+    case Tail::None:
+      return false;
+    case Tail::One:
+      tail = Tail::None;
+      return c >= 0x20 && c <= 0x7E;
+    case Tail::CsiStart:
+      if (c == '[') {
+        tail = Tail::One;
+        return true;
+      }
+      tail = Tail::Csi;
+      [[fallthrough]];
+    case Tail::Csi:
+      if (c >= 0x20 && c <= 0x3F) return true;
+      tail = Tail::None;
+      return c >= 0x40 && c <= 0x7E;
+  }
+  return false;
+}
+
 const Sequence* ExtraSequences(int& count) {
   count = static_cast<int>(sizeof extras / sizeof extras[0]);
   return extras;

@@ -28,6 +28,16 @@ struct Decoded {
 // character); cursor, editing and function keys get their PC scan codes.
 Decoded Decode(Input input);
 
+// The rest of an escape sequence that terminfo does not know (a function
+// key of another terminal type: ESC [ 1 5 ~, ESC O P, ESC [ [ A): after the
+// ESC, '[' begins a control sequence that ends with a byte from '@' to '~'
+// (or, as "[[", one character later), and 'O' takes one more character. Its
+// bytes are not typed characters.
+enum class Tail { None, CsiStart, Csi, One };
+Tail TailAfterEscape(char32_t c);
+// True when c belongs to the tail; the tail is None again after its last byte.
+bool InTail(Tail& tail, char32_t c);
+
 // The sequences that terminfo lacks for common terminals, to be taught to
 // ncurses with define_key: Home and End in their several forms.
 struct Sequence {

@@ -57,4 +57,31 @@ TEST(TerminalKeys, CursesKeysBecomePcKeys) {
   }
 }
 
+TEST(TerminalKeys, TheTailOfAnUnknownEscapeSequenceIsNoTypedText) {
+  // What follows the ESC of a sequence terminfo did not know; the characters
+  // after the tail are typed again.
+  struct Case {
+    std::u32string after;
+    std::u32string typed;
+  } cases[] = {
+      {U"[15~", U""},   // F5 of xterm on a terminal described as linux
+      {U"OP", U""},     // F1 of xterm
+      {U"[11~ab", U"ab"},
+      {U"[[A", U""},    // F1 of the Linux console
+      {U"[1;5Dx", U"x"},
+      {U"[Ax", U"x"},
+      {U"x1", U"1"},    // Alt and a key: the key is dropped, what follows is typed
+      {U"[\x03", U"\x03"},  // Ctrl-C ends the sequence and stays Ctrl-C
+  };
+  for (const Case& c : cases) {
+    TerminalKeys::Tail tail = TerminalKeys::TailAfterEscape(c.after[0]);
+    std::u32string typed;
+    for (std::size_t i = 1; i < c.after.size(); ++i) {
+      if (!TerminalKeys::InTail(tail, c.after[i])) typed += c.after[i];
+    }
+    EXPECT_TRUE(typed == c.typed) << "case " << (&c - cases);
+    EXPECT_EQ(tail, TerminalKeys::Tail::None);
+  }
+}
+
 }  // namespace
