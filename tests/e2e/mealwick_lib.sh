@@ -1,7 +1,9 @@
 # Helpers of the end-to-end tests of mealwick, sourced by the mealwick_*.sh
 # scripts: a tmux server of the script's own (tmux -L with a unique name), a
 # detached 80 x 25 session running mealwick in a fresh temporary directory,
-# the screen read with capture-pane. Only that server is ended at the exit.
+# the screen read with capture-pane. The server stays up between sessions (a
+# server shutting down while the next session starts would refuse it); only
+# that server is ended at the exit.
 
 set -u
 
@@ -17,6 +19,7 @@ cat >"$MW_CONFIG" <<'CONF'
 set -g status off
 set -g remain-on-exit on
 set -s escape-time 0
+set -s exit-empty off
 CONF
 
 tm() { tmux -L "$MW_SERVER" -f "$MW_CONFIG" "$@"; }
