@@ -195,7 +195,9 @@ void Present() {
       term.shownValid = false;
     }
     erase();
-    mvaddnstr(0, 0, "Mealwick needs a terminal of 80 x 25; please make this one larger.", COLS);
+    // Two short lines, so that a narrow terminal shows the notice whole.
+    mvaddnstr(0, 0, "Mealwick needs a terminal of 80 x 25;", COLS);
+    mvaddnstr(1, 0, "please make this one larger.", COLS);
     curs_set(0);
     term.shapeSet = false;
     refresh();

@@ -40,6 +40,7 @@ done
 run_until_menu
 tm resize-window -t "$MW_SESSION" -x 60 -y 20
 wait_for "Mealwick needs a terminal of 80 x 25"
+wait_for "larger."                      # the notice wraps, it is not cut
 keys 1                                  # dropped while the notice shows
 tm resize-window -t "$MW_SESSION" -x 80 -y 25
 wait_for "Enter your Selection"
