@@ -1,6 +1,9 @@
 // quorvel: the catalogue program. The words after the program's name are
 // the answer to the first question, the name of the data file to open.
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -42,7 +45,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!Host::Start()) {
-        std::fputs("quorvel: needs a terminal: standard input and output must be a terminal\n", stderr);
+        if (isatty(0) && isatty(1)) {
+            const char* term = std::getenv("TERM");
+            std::fprintf(stderr, "quorvel: cannot use TERM=%s: a full-screen terminal is needed\n",
+                         term != nullptr ? term : "");
+        } else {
+            std::fputs("quorvel: needs a terminal: standard input and output must be a terminal\n", stderr);
+        }
         return 1;
     }
     // The command line arrives as typed input, ended by ENTER.

@@ -152,6 +152,17 @@ bool Start() {
         return false;
     }
     set_term(state.screen);
+    // A terminal that cannot place the cursor (TERM=dumb) would show a blank
+    // screen while the program waits for keys: it is refused instead.
+    const char* cup = tigetstr(const_cast<char*>("cup"));
+    if (cup == nullptr || cup == reinterpret_cast<char*>(-1)) {
+        endwin();
+        delscreen(state.screen);
+        state.screen = nullptr;
+        tcsetattr(kIn, TCSANOW, &state.shell);
+        TerminalSignals::Uninstall();
+        return false;
+    }
     RawMode();
     TerminalScreen::Setup(kOut, utf8);
     TerminalSignals::SetRestoreBytes(TerminalScreen::RestoreBytes());
