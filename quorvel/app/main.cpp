@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/Quorvel.h"
+#include "platform/Files.h"
 #include "platform/Host.h"
 #include "platform/Keyboard.h"
 
@@ -54,8 +55,9 @@ int main(int argc, char** argv) {
         }
         return 1;
     }
-    // The command line arrives as typed input, ended by ENTER.
-    const std::string text = CommandLine(argc, argv);
+    // The command line arrives as typed input, ended by ENTER; a name in
+    // the shell's UTF-8 is read as the file layer reads Linux names.
+    const std::string text = Files::NameFromLinux(CommandLine(argc, argv));
     if (!text.empty()) Keyboard::Prefill(text + static_cast<char>(Keyboard::kEnter));
     const int status = Quorvel::Run();
     Host::Stop();

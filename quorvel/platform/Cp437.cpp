@@ -1,6 +1,7 @@
 #include "platform/Cp437.h"
 
 #include <array>
+#include <cstddef>
 
 namespace Cp437 {
 namespace {
@@ -75,6 +76,73 @@ Glyph Lookup(std::uint8_t byte) {
     return kHigh[byte - 0x80];
 }
 
+void AppendUtf8(char32_t code, std::string& out) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        // The code page's glyphs all lie in the Basic Multilingual Plane.
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+// Decodes the character at text[at], moving at past it; -1 when the bytes
+// there are not well-formed UTF-8.
+long NextCodePoint(std::string_view text, std::size_t& at) {
+    const auto lead = static_cast<unsigned char>(text[at++]);
+    if (lead < 0x80) return lead;
+    // Continuation bytes to come, the lead's bits, the least code point
+    // that needs this many bytes (anything below is an overlong form).
+    int more = 0;
+    long code = 0;
+    long least = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        more = 1;
+        code = lead & 0x1F;
+        least = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        more = 2;
+        code = lead & 0x0F;
+        least = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        more = 3;
+        code = lead & 0x07;
+        least = 0x10000;
+    } else {
+        return -1;
+    }
+    for (; more > 0; --more) {
+        if (at >= text.size()) return -1;
+        const auto next = static_cast<unsigned char>(text[at]);
+        if ((next & 0xC0) != 0x80) return -1;
+        code = (code << 6) | (next & 0x3F);
+        ++at;
+    }
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return -1;
+    return code;
+}
+
+// Small letters of the capitals in 0x80-0xFF: the Latin-1 capitals
+// U+00C0-U+00DE and the Greek ones U+0391-U+03A9 lie 0x20 below theirs.
+std::array<std::uint8_t, 128> MakeLowerHigh() {
+    std::array<std::uint8_t, 128> lower{};
+    for (int i = 0; i < 128; ++i) {
+        lower[i] = static_cast<std::uint8_t>(0x80 + i);
+        const char32_t u = kHigh[i].unicode;
+        const bool capital = (u >= 0xC0 && u <= 0xDE && u != 0xD7) || (u >= 0x391 && u <= 0x3A9 && u != 0x3A2);
+        if (!capital) continue;
+        for (int j = 0; j < 128; ++j)
+            if (kHigh[j].unicode == u + 0x20) lower[i] = static_cast<std::uint8_t>(0x80 + j);
+    }
+    return lower;
+}
+
+const std::array<std::uint8_t, 128> kLowerHigh = MakeLowerHigh();
+
 }  // namespace
 
 char32_t Unicode(std::uint8_t byte) { return Lookup(byte).unicode; }
@@ -91,6 +159,52 @@ int FromUnicode(char32_t codePoint) {
         if (kLow[i].unicode == codePoint) return i;
     if (codePoint == kDel.unicode) return 0x7F;
     return -1;
+}
+
+std::uint8_t Lower(std::uint8_t byte) {
+    if (byte >= 'A' && byte <= 'Z') return static_cast<std::uint8_t>(byte - 'A' + 'a');
+    if (byte < 0x80) return byte;
+    return kLowerHigh[byte - 0x80];
+}
+
+std::string ToUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        if (byte >= 0x20 && byte < 0x7F)
+            out += c;
+        else
+            AppendUtf8(Unicode(byte), out);
+    }
+    return out;
+}
+
+bool FromUtf8(std::string_view text, std::string& bytes) {
+    bytes.clear();
+    bytes.reserve(text.size());
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const long code = NextCodePoint(text, at);
+        if (code < 0) return false;
+        if (code >= 0x20 && code < 0x7F) {
+            bytes += static_cast<char>(code);
+            continue;
+        }
+        // Control characters have no glyph of their own: the code page's
+        // symbols stand in their bytes.
+        const int byte = code < 0x80 ? -1 : FromUnicode(static_cast<char32_t>(code));
+        if (byte <= 0) return false;
+        bytes += static_cast<char>(byte);
+    }
+    return true;
+}
+
+bool IsUtf8(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size())
+        if (NextCodePoint(text, at) < 0) return false;
+    return true;
 }
 
 }  // namespace Cp437

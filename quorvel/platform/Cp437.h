@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace Cp437 {
 
@@ -22,5 +24,22 @@ char Ascii(std::uint8_t byte);
 // The byte whose glyph is the code point, or -1 when code page 437 has none.
 // Code points below 0x80 are themselves.
 int FromUnicode(char32_t codePoint);
+
+// The byte of the small letter for a capital one: A-Z, and the accented
+// and Greek capitals whose small letter the code page also holds (Ä and ä,
+// É and é, Σ and σ, ...). Every other byte is itself.
+std::uint8_t Lower(std::uint8_t byte);
+
+// Text in code page 437 as UTF-8: every byte but 0x20-0x7E (printable
+// ASCII, itself) as the glyph the screen shows for it.
+std::string ToUtf8(std::string_view bytes);
+
+// UTF-8 text back in code page 437: true, with bytes set, when text is
+// valid UTF-8 made of printable ASCII and glyphs of the code page only (the
+// reverse of ToUtf8); false for anything else (bytes then undefined).
+bool FromUtf8(std::string_view text, std::string& bytes);
+
+// True when text is well-formed UTF-8 (no overlong forms, no surrogates).
+bool IsUtf8(std::string_view text);
 
 }  // namespace Cp437

@@ -10,6 +10,8 @@
 #include <climits>
 #include <cstdio>
 
+#include "platform/Cp437.h"
+
 namespace Files {
 namespace {
 
@@ -24,6 +26,7 @@ struct Slot {
 
 struct State {
     std::array<Slot, kSlots> slots{};
+    bool utf8Names = true;  // Linux names are UTF-8
 };
 
 State state;
@@ -33,11 +36,44 @@ Outcome Crit(int code) { return Outcome{Error::None, code}; }
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// Letter case of a name's character as the code page has it (Ä is ä).
+char Fold(char c) { return static_cast<char>(Cp437::Lower(static_cast<std::uint8_t>(c))); }
+
+// Both are the program's names (code page 437).
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
+        if (Fold(a[i]) != Fold(b[i])) return false;
     return true;
+}
+
+bool IsAscii(std::string_view name) {
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+// The program's spelling of one Linux name (no directories in it).
+std::string FromLinux(std::string_view name) {
+    std::string bytes;
+    if (state.utf8Names && !IsAscii(name) && Cp437::FromUtf8(name, bytes)) return bytes;
+    return std::string(name);
+}
+
+// The UTF-8 spelling of one of the program's names.
+std::string Utf8Spelling(std::string_view name) {
+    return state.utf8Names ? Cp437::ToUtf8(name) : std::string(name);
+}
+
+// The Linux name that a new file gets for one of the program's names: the
+// UTF-8 spelling, unless the name is UTF-8 already that the program shows
+// as its own bytes (characters the code page lacks, come from outside such
+// as from the command line); either way the new file is listed under the
+// name it was given.
+std::string NewLinuxName(std::string_view name) {
+    if (state.utf8Names && !IsAscii(name) && Cp437::IsUtf8(name) && FromLinux(name) == name)
+        return std::string(name);
+    return Utf8Spelling(name);
 }
 
 bool Exists(const std::string& path) {
@@ -53,16 +89,22 @@ std::string Join(const std::string& base, std::string_view part) {
     return out;
 }
 
-// The entry of directory dir whose name is part, exactly or else in
-// another letter case. Empty when there is none.
+// The entry of directory dir (a Linux path) that the program calls part,
+// exactly or else in another letter case. Empty when there is none.
 std::string FindEntry(const std::string& dir, std::string_view part) {
-    const std::string exact = Join(dir, part);
+    const std::string spelled = Utf8Spelling(part);
+    const std::string exact = Join(dir, spelled);
     if (Exists(exact)) return exact;
+    // A name shown as its own bytes is found by them.
+    if (spelled != part && FromLinux(part) == part) {
+        const std::string asIs = Join(dir, part);
+        if (Exists(asIs)) return asIs;
+    }
     DIR* d = opendir(dir.empty() ? "." : dir.c_str());
     if (d == nullptr) return {};
     std::string found;
     while (dirent* e = readdir(d)) {
-        if (SameIgnoringCase(e->d_name, part)) {
+        if (SameIgnoringCase(FromLinux(e->d_name), part)) {
             found = Join(dir, e->d_name);
             break;
         }
@@ -95,8 +137,8 @@ bool Split(std::string_view name, std::string& root, std::string& rest, Outcome&
 }
 
 // Resolves every part of a DOS name to an existing entry, letter case
-// aside; the last part is kept as typed when nothing of that name exists
-// and lastMayBeNew is set. A missing directory on the way is "path not
+// aside, giving the Linux path; the last part is kept as typed when nothing
+// of that name exists and lastMayBeNew is set. A missing directory on the way is "path not
 // found"; a missing last part "file not found" (lastMayBeNew clear).
 bool Resolve(std::string_view name, bool lastMayBeNew, std::string& path, Outcome& failure) {
     std::string rest;
@@ -129,7 +171,7 @@ bool Resolve(std::string_view name, bool lastMayBeNew, std::string& path, Outcom
                 failure = Dos(IsDirectoryPath(path) ? Error::FileNotFound : Error::PathNotFound);
                 return false;
             }
-            found = Join(path, part);
+            found = Join(path, NewLinuxName(part));
         }
         path = std::move(found);
     }
@@ -350,7 +392,7 @@ Outcome Rename(std::string_view oldName, std::string_view newName) {
         std::string root, rest;
         Split(newName, root, rest, failure);
         const std::size_t slash = rest.rfind('/');
-        to = Join(DirectoryOf(to), std::string_view(rest).substr(slash == std::string::npos ? 0 : slash + 1));
+        to = Join(DirectoryOf(to), NewLinuxName(std::string_view(rest).substr(slash == std::string::npos ? 0 : slash + 1)));
     }
     if (rename(from.c_str(), to.c_str()) != 0) return FromErrno(errno, Doing::Naming);
     SyncDirectory(to);
@@ -391,7 +433,7 @@ void SelectDrive(int) {}
 Outcome CurrentDirectory(std::string& path) {
     std::array<char, PATH_MAX> buffer{};
     if (getcwd(buffer.data(), buffer.size()) == nullptr) return FromErrno(errno, Doing::Naming);
-    path.assign(buffer.data());
+    path = NameFromLinux(buffer.data());
     if (!path.empty() && path[0] == '/') path.erase(0, 1);
     for (char& c : path)
         if (c == '/') c = '\\';
@@ -415,7 +457,7 @@ bool Matches(std::string_view pattern, std::string_view name) {
     // Iterative wildcard match with backtracking to the last star.
     std::size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || Lower(pattern[p]) == Lower(name[n]))) {
+        if (p < pattern.size() && (pattern[p] == '?' || Fold(pattern[p]) == Fold(name[n]))) {
             ++p;
             ++n;
         } else if (p < pattern.size() && pattern[p] == '*') {
@@ -456,7 +498,8 @@ Outcome Search(std::string_view pattern, const std::function<bool(std::string_vi
     while (dirent* e = readdir(d)) {
         const std::string_view entry(e->d_name);
         if (entry.empty() || entry[0] == '.') continue;
-        if (!Matches(namePart, entry)) continue;
+        const std::string shown = FromLinux(entry);
+        if (!Matches(namePart, shown)) continue;
         bool regular = e->d_type == DT_REG;
         if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
             struct stat st;
@@ -464,10 +507,25 @@ Outcome Search(std::string_view pattern, const std::function<bool(std::string_vi
         }
         if (!regular) continue;
         any = true;
-        if (!visit(entry)) break;
+        if (!visit(shown)) break;
     }
     closedir(d);
     return any ? Outcome{} : Dos(Error::NoMoreFiles);
+}
+
+void SetUtf8Names(bool utf8) { state.utf8Names = utf8; }
+
+std::string NameFromLinux(std::string_view name) {
+    std::string out;
+    std::size_t pos = 0;
+    while (true) {
+        const std::size_t slash = name.find('/', pos);
+        out += FromLinux(name.substr(pos, slash == std::string_view::npos ? std::string_view::npos : slash - pos));
+        if (slash == std::string_view::npos) break;
+        out += '/';
+        pos = slash + 1;
+    }
+    return out;
 }
 
 void Reset() {
@@ -475,6 +533,7 @@ void Reset() {
         if (slot.fd >= 0) close(slot.fd);
         slot = Slot{};
     }
+    state.utf8Names = true;
 }
 
 }  // namespace Files

@@ -4,6 +4,14 @@
 // case of its name (a name that matches exactly is preferred; a new file
 // gets the name as typed). Each service reports what DOS would: a DOS error
 // number, or the code a DOS critical error would have carried.
+//
+// The program's names are code page 437 text. Where Linux names are UTF-8
+// (the locale says so; the default) every name crosses over converted: a
+// name given to a service is spelled in UTF-8 on the disk, and the names
+// the services give back (search results, the current directory) come back
+// in code page 437. A Linux name that is not UTF-8, or holds a character
+// the code page lacks, comes back as its bytes as they are, and those bytes
+// given to a service find it again, so every listed name still opens.
 #pragma once
 
 #include <cstdint>
@@ -104,7 +112,17 @@ Outcome Search(std::string_view pattern, const std::function<bool(std::string_vi
 // matches it.
 bool Matches(std::string_view pattern, std::string_view name);
 
-// Closes every handle still open (for tests and at exit).
+// Whether Linux names are UTF-8 (true until told otherwise); when false,
+// names pass both ways unchanged.
+void SetUtf8Names(bool utf8);
+
+// One Linux name (or path) as the program shows it, in code page 437: its
+// UTF-8 decoded, or its own bytes when it is not UTF-8 or holds a character
+// the code page lacks.
+std::string NameFromLinux(std::string_view name);
+
+// Closes every handle still open and goes back to UTF-8 names (for tests
+// and at exit).
 void Reset();
 
 }  // namespace Files

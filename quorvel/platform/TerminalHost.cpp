@@ -20,6 +20,7 @@
 #include <ctime>
 #include <deque>
 
+#include "platform/Files.h"
 #include "platform/Host.h"
 #include "platform/KeyDecoder.h"
 #include "platform/Screen.h"
@@ -168,6 +169,7 @@ bool Start() {
     TerminalSignals::SetRestoreBytes(TerminalScreen::RestoreBytes());
     KeyDecoder::Reset();
     KeyDecoder::SetUtf8(utf8);
+    Files::SetUtf8Names(utf8);
     KeyDecoder::SetEscDelay(EscDelayFromEnvironment());
     AddTerminfoKeys();
     state.started = true;
