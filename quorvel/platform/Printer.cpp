@@ -27,24 +27,6 @@ constexpr std::uint8_t kReady = kNotBusy | kSelected;
 constexpr std::uint8_t kNotSelected = kNotBusy;
 constexpr std::uint8_t kFailed = kNotBusy | kIoError;
 
-void AppendUtf8(char32_t code, std::string& out) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 // Relative file destinations are taken from the directory the program was
 // started in, not from the data directory it works in later.
 std::string StartDirectory() {
@@ -255,7 +237,9 @@ void AppendText(TextState& text, std::uint8_t byte, std::string& out) {
         case 0x09:
         case 0x0A:
         case 0x0C: out += static_cast<char>(byte); return;
-        default: AppendUtf8(Cp437::Unicode(byte), out); return;  // the glyph the screen shows
+        default:  // the glyph the screen shows
+            out += Cp437::ToUtf8(std::string_view(reinterpret_cast<const char*>(&byte), 1));
+            return;
     }
 }
 
