@@ -187,7 +187,7 @@ bool LoadEntries(std::string_view fullName, bool customise) {
         // A remainder shorter than a record is no entry.
         if (actual < sizeof(param::Entry)) break;
         if (++t.count == kCapacity) {
-            misc::ShowMessage(MessageArea::MessageLine, "This is the maximum number of entries for one file.");
+            misc::ShowMessage(MessageArea::MessageLine, kMaximumMessage);
             break;
         }
     }

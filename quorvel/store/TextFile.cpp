@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "store/DataFile.h"
 #include "store/FilePrompt.h"
 #include "store/file.h"
 #include "toolkit/Menu.h"
@@ -15,8 +16,6 @@ using dosio::IoResult;
 using misc::MessageArea;
 
 constexpr int kImportHelpPage = 7;
-constexpr char kEndByte = 26;
-constexpr char kMaximum[] = "This is the maximum number of entries for one file.";
 
 // A failed or cut-short read stays on the screen until a key is pressed:
 // the command ends by clearing the message line, and the main menu clears
@@ -87,7 +86,7 @@ ImportResult ReadTextEntries(dosio::FileHandle handle) {
         // An entry line begins here.
         if (table.count >= kCapacity) {
             // The table was full before this line: nothing more fits.
-            misc::ShowMessage(MessageArea::MessageLine, kMaximum);
+            misc::ShowMessage(MessageArea::MessageLine, kMaximumMessage);
             result.full = true;
             break;
         }
@@ -110,7 +109,7 @@ ImportResult ReadTextEntries(dosio::FileHandle handle) {
 
         ++table.count;
         if (table.count == kCapacity) {
-            misc::ShowMessage(MessageArea::MessageLine, kMaximum);
+            misc::ShowMessage(MessageArea::MessageLine, kMaximumMessage);
             result.full = true;
             break;
         }
@@ -160,7 +159,7 @@ void ReadTextFile() {
                 if (result.full) {
                     // The count message replaced the maximum message: the
                     // lines that did not fit were left out.
-                    misc::ShowMessage(MessageArea::MessageLine, kMaximum);
+                    misc::ShowMessage(MessageArea::MessageLine, kMaximumMessage);
                     HoldMessage();
                 } else if (!result.good) {
                     HoldMessage();

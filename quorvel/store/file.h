@@ -13,6 +13,8 @@
 namespace file {
 
 constexpr int kCapacity = 950;
+// What loading and import show when the table reaches its capacity.
+constexpr char kMaximumMessage[] = "This is the maximum number of entries for one file.";
 // Above this count the add command warns that the file is almost full.
 constexpr int kAlmostFull = 929;
 // A data file's name as the user gave it, without extension.
