@@ -225,6 +225,21 @@ void PickKeys(int& current, std::span<MenuItem> items, bool single) {
     }
 }
 
+enum class Answer { Yes, No, Help };
+
+// Reads keys until one answers a (y/n) question: Y, y, ENTER yes; N, n,
+// ESC, Del no; F1 help when help is offered. Other keys beep.
+Answer ReadAnswer(bool help) {
+    for (;;) {
+        const keyspec::Key key = keyspec::ReadKey();
+        if (key.ordinary && (key.ch == 'Y' || key.ch == 'y' || key.ch == keyspec::kEnter)) return Answer::Yes;
+        if (key.ordinary && (key.ch == 'N' || key.ch == 'n' || key.ch == keyspec::kEsc)) return Answer::No;
+        if (keyspec::IsExtended(key, keyspec::Del)) return Answer::No;
+        if (help && keyspec::IsExtended(key, keyspec::F1)) return Answer::Help;
+        Sounds::ErrorBeep();
+    }
+}
+
 }  // namespace
 
 char KeyLetter(const MenuItem& item) {
@@ -252,15 +267,7 @@ void EraseMenu() {
     }
 }
 
-bool YesNoKey() {
-    for (;;) {
-        const keyspec::Key key = keyspec::ReadKey();
-        if (key.ordinary && (key.ch == 'Y' || key.ch == 'y' || key.ch == keyspec::kEnter)) return true;
-        if (key.ordinary && (key.ch == 'N' || key.ch == 'n' || key.ch == keyspec::kEsc)) return false;
-        if (keyspec::IsExtended(key, keyspec::Del)) return false;
-        Sounds::ErrorBeep();
-    }
-}
+bool YesNoKey() { return ReadAnswer(false) == Answer::Yes; }
 
 bool AskYesNo(Wstring::Str question, int helpPage) {
     Keyboard::Discard();
@@ -274,22 +281,7 @@ bool AskYesNo(Wstring::Str question, int helpPage) {
             reverse = !reverse;
         } while (!Keyboard::Waiting(kBlinkMs));
 
-        enum class Answer { Yes, No, Help } answer;
-        for (;;) {
-            const keyspec::Key key = keyspec::ReadKey();
-            if (key.ordinary && (key.ch == 'Y' || key.ch == 'y' || key.ch == keyspec::kEnter)) {
-                answer = Answer::Yes;
-            } else if ((key.ordinary && (key.ch == 'N' || key.ch == 'n' || key.ch == keyspec::kEsc)) ||
-                       keyspec::IsExtended(key, keyspec::Del)) {
-                answer = Answer::No;
-            } else if (keyspec::IsExtended(key, keyspec::F1)) {
-                answer = Answer::Help;
-            } else {
-                Sounds::ErrorBeep();
-                continue;
-            }
-            break;
-        }
+        const Answer answer = ReadAnswer(true);
         misc::ShowMessage(misc::MessageArea::MessageLine, " ");
         if (answer != Answer::Help) return answer == Answer::Yes;
         if (state.help != nullptr) state.help(helpPage);
