@@ -15,8 +15,6 @@ struct Step {
 
 std::deque<Step> script;
 std::vector<ToneRecord> tones;
-int waits = 0;
-long long clockMs = 0;
 int quitStatus = 0;
 
 }  // namespace
@@ -24,8 +22,6 @@ int quitStatus = 0;
 void Reset() {
   script.clear();
   tones.clear();
-  waits = 0;
-  clockMs = 0;
   quitStatus = 0;
 }
 
@@ -55,9 +51,15 @@ std::size_t KeysLeft() {
   return n;
 }
 
-int Waits() { return waits; }
+void RunWaitingChecks() {
+  while (!script.empty() && script.front().check) {
+    std::function<void()> check = std::move(script.front().check);
+    script.pop_front();
+    check();
+  }
+}
+
 const std::vector<ToneRecord>& Tones() { return tones; }
-long long ClockMs() { return clockMs; }
 
 }  // namespace MemoryHost
 
@@ -65,23 +67,16 @@ namespace Host {
 
 Key WaitKey() {
   using namespace MemoryHost;
-  while (!script.empty() && script.front().check) {
-    std::function<void()> check = std::move(script.front().check);
-    script.pop_front();
-    check();
-  }
+  RunWaitingChecks();
   if (script.empty()) throw OutOfKeys{};
   Step step = script.front();
   script.pop_front();
-  ++waits;
-  clockMs += 100;
   if (step.quit) quitStatus = step.status;
   return step.key;
 }
 
 void Tone(int hz, int ms) {
-  MemoryHost::tones.push_back(MemoryHost::ToneRecord{hz, ms, MemoryHost::waits, Video::Buffer()});
-  MemoryHost::clockMs += ms;
+  MemoryHost::tones.push_back(MemoryHost::ToneRecord{hz, ms, Video::Buffer()});
 }
 
 int QuitStatus() { return MemoryHost::quitStatus; }

@@ -1,7 +1,7 @@
-// The host of the tests: keys come from a script, tones are recorded, time is
-// virtual. When the program waits for a key and the script has none left,
-// WaitKey throws OutOfKeys, which the test's scenario runner catches and
-// reports as a failure; a test never hangs.
+// The host of the tests: keys come from a script, tones are recorded. When
+// the program waits for a key and the script has none left, WaitKey throws
+// OutOfKeys, which the test's scenario runner catches and reports as a
+// failure; a test never hangs.
 #pragma once
 
 #include <functional>
@@ -18,11 +18,10 @@ struct OutOfKeys {};
 struct ToneRecord {
   int hz = 0;
   int ms = 0;
-  int wait = 0;         // how many key waits came before the tone
   Video::State screen;  // what the screen showed while the tone sounded
 };
 
-// Empties the script, the tones and the clock.
+// Empties the script and the tones.
 void Reset();
 
 void PushKey(Host::Key key);
@@ -35,9 +34,12 @@ void PushQuit(int status = 130);
 // the script, with the screen as the program left it.
 void PushCheck(std::function<void()> check);
 
+// The keys of the script not read yet (checks not counted).
 std::size_t KeysLeft();
-int Waits();
+// Runs the checks still waiting at the head of the script, with the screen
+// as the program left it: for checks pushed after the last key, when the
+// program ends without waiting again.
+void RunWaitingChecks();
 const std::vector<ToneRecord>& Tones();
-long long ClockMs();
 
 }  // namespace MemoryHost

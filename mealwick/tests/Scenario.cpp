@@ -53,7 +53,13 @@ int Scenario::Run() { return RunProcedure([] { return Menu::Run(); }); }
 
 int Scenario::RunProcedure(const std::function<int()>& procedure) {
   try {
-    return procedure();
+    const int status = procedure();
+    // Checks written after the last key look at the screen the program ended on.
+    MemoryHost::RunWaitingChecks();
+    if (MemoryHost::KeysLeft() > 0) {
+      ADD_FAILURE() << "the program ended with " << MemoryHost::KeysLeft() << " scripted keys unread";
+    }
+    return status;
   } catch (const MemoryHost::OutOfKeys&) {
     ADD_FAILURE() << "the script ran out of keys; the screen was:\n" << [] {
       std::string all;

@@ -20,10 +20,12 @@ class Scenario {
   void Type(std::string_view keys);
   void Extended(int scan);
   void Quit();
-  // Runs when the program next waits for a key.
+  // Runs when the program next waits for a key, or on the screen the program
+  // ended on when it waits no more.
   void Check(std::function<void()> check);
 
-  // Runs the main routine; a script that runs out of keys fails the test.
+  // Runs the main routine; a script that runs out of keys, or that still
+  // holds keys when the program ends, fails the test.
   // Returns the exit status (-1 when the keys ran out).
   int Run();
   // The same for any procedure of the program.
