@@ -58,6 +58,14 @@ Host::Input Deliver(const Step& step) {
     return input;
 }
 
+// Each character a key step; '\n' is ENTER.
+void PushKeys(std::string_view text, bool typedAhead) {
+    for (char c : text) {
+        const auto ch = static_cast<std::uint8_t>(c == '\n' ? Keyboard::kEnter : c);
+        state.script.push_back(KeyStep{Keyboard::Ordinary(ch), typedAhead});
+    }
+}
+
 }  // namespace
 
 void Reset() {
@@ -67,23 +75,13 @@ void Reset() {
 
 void SetColour(bool colour) { state.colour = colour; }
 
-void Keys(std::string_view text) {
-    for (char c : text) {
-        const auto ch = static_cast<std::uint8_t>(c == '\n' ? Keyboard::kEnter : c);
-        state.script.push_back(KeyStep{Keyboard::Ordinary(ch), false});
-    }
-}
+void Keys(std::string_view text) { PushKeys(text, false); }
 
 void Key(Keyboard::Key key) { state.script.push_back(KeyStep{key, false}); }
 
 void Extended(std::uint8_t scan) { Key(Keyboard::Extended(scan)); }
 
-void TypeAhead(std::string_view text) {
-    for (char c : text) {
-        const auto ch = static_cast<std::uint8_t>(c == '\n' ? Keyboard::kEnter : c);
-        state.script.push_back(KeyStep{Keyboard::Ordinary(ch), true});
-    }
-}
+void TypeAhead(std::string_view text) { PushKeys(text, true); }
 
 void Break() { state.script.push_back(BreakStep{}); }
 
