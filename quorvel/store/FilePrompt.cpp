@@ -67,10 +67,6 @@ void RunPathDialog() {
         PlainPathDialog();
 }
 
-}  // namespace
-
-namespace {
-
 enum class Outcome { Named, GaveUp, AskAgain };
 
 // One round of the prompt; AskAgain when the prompt starts over (after the
