@@ -85,8 +85,9 @@ Outcome Rename(std::string_view oldName, std::string_view newName);
 Outcome Delete(std::string_view name);
 
 // Replaces target by the file fresh without a moment in which target is
-// missing: target's current contents become backup (which must not exist),
-// then fresh takes target's name in one step. Both are flushed to the disk.
+// missing: target's current contents become backup (a backup that is
+// still there is replaced), then fresh takes target's name in one step. The
+// change of names is flushed to the disk.
 Outcome Replace(std::string_view fresh, std::string_view target, std::string_view backup);
 
 // The current drive (0 = A:); always C:, the only drive there is.
