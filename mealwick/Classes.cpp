@@ -32,10 +32,6 @@ Words WordsFor(Records::ClassKind kind) {
           "              <M>ore, <E>xit - ", "sub-classes"};
 }
 
-float CountOf(Records::ClassKind kind) {
-  return kind == Records::ClassKind::Class ? Records::Counts().classes : Records::Counts().subClasses;
-}
-
 bool IsLetterRange(unsigned char c) { return c >= 'A' && c <= 'z'; }
 
 }  // namespace
@@ -43,7 +39,7 @@ bool IsLetterRange(unsigned char c) { return c >= 'A' && c <= 'z'; }
 void EnterClasses(Records::ClassKind kind) {
   const Words words = WordsFor(kind);
   for (;;) {
-    const float oldCount = CountOf(kind);
+    const float oldCount = Records::ClassCount(kind);
     const int room = Records::MaxCount - Numbers::RecordNumber(oldCount);
     if (room <= 0) {
       Prompt::ShowMessage(std::string("There are 99 ") + words.plural +
@@ -121,9 +117,8 @@ bool AskClassAndSubClass(Variant variant, Selection& selection) {
       return true;
     }
     const float value = Numbers::NumberFromText(answer);
-    const int r = Records::FindClassRecord(Records::ClassKind::Class, Records::Counts().classes, value);
     Records::ClassRecord record{};
-    if (r == 0 || !Records::ReadClass(Records::ClassKind::Class, r, record)) {
+    if (!Records::FindClass(Records::ClassKind::Class, value, record)) {
       Speaker::Beep();
       continue;
     }
@@ -144,10 +139,8 @@ bool AskClassAndSubClass(Variant variant, Selection& selection) {
       continue;
     }
     const float value = Numbers::NumberFromText(answer);
-    const int r =
-        Records::FindClassRecord(Records::ClassKind::SubClass, Records::Counts().subClasses, value);
     Records::ClassRecord record{};
-    if (r == 0 || !Records::ReadClass(Records::ClassKind::SubClass, r, record)) {
+    if (!Records::FindClass(Records::ClassKind::SubClass, value, record)) {
       Speaker::Beep();
       continue;
     }

@@ -25,15 +25,13 @@ bool ClassField(Records::ClassKind kind, Mode mode, float& value) {
   const bool isClass = kind == Records::ClassKind::Class;
   const int column = isClass ? 9 : 39;
   const int nameColumn = isClass ? 15 : 45;
-  const Records::RecipeCounts& counts = Records::Counts();
   for (;;) {
     std::string typed;
     if (!Field(3, column, 3, typed)) return false;
     value = Numbers::NumberFromText(typed);
     if (mode == Mode::Change && typed.empty()) return true;
-    const int r = Records::FindClassRecord(kind, isClass ? counts.classes : counts.subClasses, value);
     Records::ClassRecord record{};
-    if (r > 0 && Records::ReadClass(kind, r, record)) {
+    if (Records::FindClass(kind, value, record)) {
       Screen::PrintAt(3, nameColumn, Fields::Text(record.name));
       const auto first = static_cast<unsigned char>(record.name[0]);
       if (first >= 'A' && first <= 'z') return true;

@@ -28,6 +28,8 @@ RecordFile::File& ClassFile(ClassKind kind) {
   return kind == ClassKind::Class ? files.classes : files.subClasses;
 }
 
+int LastRecord(float count) { return std::min(Numbers::RecordNumber(count), MaxCount); }
+
 bool Check(bool ok, const RecordFile::File& file) {
   if (!ok) lastError = file.error;
   return ok;
@@ -84,7 +86,10 @@ void CloseRecipeFiles() {
 
 RecipeCounts& Counts() { return counts; }
 
-int LastRecipe() { return std::min(Numbers::RecordNumber(counts.recipes), MaxCount); }
+float ClassCount(ClassKind kind) { return kind == ClassKind::Class ? counts.classes : counts.subClasses; }
+
+int LastRecipe() { return LastRecord(counts.recipes); }
+int LastClass(ClassKind kind) { return LastRecord(ClassCount(kind)); }
 
 CountRecord& CountImage() { return countImage; }
 
@@ -117,9 +122,7 @@ bool WriteClass(ClassKind kind, int n, const ClassRecord& record) {
 }
 
 int FindClassRecord(ClassKind kind, float count, float number) {
-  // No more than MaxCount classes are ever entered; a damaged count (such as
-  // 9E9) must not turn the look-up into billions of reads.
-  const int last = std::min(Numbers::RecordNumber(count), MaxCount);
+  const int last = LastRecord(count);
   for (int r = 1; r <= last; ++r) {
     ClassRecord record{};
     if (!ReadClass(kind, r, record)) return 0;
@@ -128,11 +131,14 @@ int FindClassRecord(ClassKind kind, float count, float number) {
   return 0;
 }
 
+bool FindClass(ClassKind kind, float number, ClassRecord& record) {
+  const int r = FindClassRecord(kind, ClassCount(kind), number);
+  return r > 0 && ReadClass(kind, r, record);
+}
+
 std::string ClassName(ClassKind kind, float number) {
-  const float count = kind == ClassKind::Class ? counts.classes : counts.subClasses;
-  const int r = FindClassRecord(kind, count, number);
   ClassRecord record{};
-  if (r == 0 || !ReadClass(kind, r, record)) return std::string(sizeof record.name, ' ');
+  if (!FindClass(kind, number, record)) return std::string(sizeof record.name, ' ');
   return Fields::Text(record.name);
 }
 

@@ -74,10 +74,14 @@ void CloseRecipeFiles();
 
 RecipeCounts& Counts();
 
-// The last recipe record the lists go through: the recipe count, but never
-// beyond record MaxCount, so that a damaged count (9E9) cannot make a list
-// read, or print, billions of records.
+// The count of classes or of sub-classes.
+float ClassCount(ClassKind kind);
+
+// The last recipe (or class, or sub-class) record the look-ups and lists go
+// through: the count, but never beyond record MaxCount, so that a damaged
+// count (9E9) cannot make a list read, or print, billions of records.
 int LastRecipe();
+int LastClass(ClassKind kind);
 
 // The count record as read by OpenRecipeFiles; fields are changed one at a
 // time (SetCount) and the whole image is written back.
@@ -95,6 +99,10 @@ bool WriteClass(ClassKind kind, int n, const ClassRecord& record);
 
 // The first of records 1 to count whose number reads as number; 0 if none.
 int FindClassRecord(ClassKind kind, float count, float number);
+
+// The record of the class (or sub-class) numbered number, among those
+// counted; false when none carries that number or it cannot be read.
+bool FindClass(ClassKind kind, float number, ClassRecord& record);
 
 // The 10-character name of the class (or sub-class) numbered number; blanks
 // when no record carries that number.
