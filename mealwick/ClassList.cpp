@@ -4,7 +4,6 @@
 
 #include "Channel.h"
 #include "Fields.h"
-#include "Numbers.h"
 #include "Prompt.h"
 #include "Records.h"
 #include "Screen.h"
@@ -19,9 +18,7 @@ constexpr int ScreenPage = 20;  // lines on the screen before a pause
 // The records of one list, each as its number field, a comma zone and its
 // name field. False when the list is to end (ESC, a printer or file error).
 bool ListRecords(Records::ClassKind kind, bool printer, int& lines) {
-  const Records::RecipeCounts& counts = Records::Counts();
-  const int count =
-      Numbers::RecordNumber(kind == Records::ClassKind::Class ? counts.classes : counts.subClasses);
+  const int count = Records::LastClass(kind);
   for (int r = 1; r <= count; ++r) {
     Records::ClassRecord record{};
     if (!Records::ReadClass(kind, r, record)) {

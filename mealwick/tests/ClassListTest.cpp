@@ -41,6 +41,20 @@ TEST(ClassList, PrintedAsStoredWithCommaZones) {
             "1             Quick     \r\n");
 }
 
+TEST(ClassList, ADamagedCountListsNoFurtherThanRecord99) {
+  // RECIPE.CNT claims 9E9 classes; the class file holds 101.
+  Scenario s;
+  Fixture::Write(s.dir, Numbered(101), {{"1", "Quick"}}, {});
+  s.dir.Write("RECIPE.CNT", std::string(" 0 9E9 1 ") + std::string(3, '\0'));
+  s.Type("p");
+  EXPECT_EQ(ListFixture::Run(s, ClassList::ListClasses), 0);
+  const std::vector<std::string> lines = ListFixture::PrintedLines(s);
+  ASSERT_EQ(lines.size(), 2u + 99u + 3u);
+  EXPECT_EQ(lines[2 + 98], Listed("99", "Class 99  "));
+  EXPECT_EQ(lines[2 + 99], " ");
+  EXPECT_EQ(lines[2 + 100], "*** Sub-Classes *** ");
+}
+
 TEST(ClassList, TwentyFiveClassesOnTheScreen) {
   Scenario s;
   Fixture::Write(s.dir, Numbered(25), {{"1", "Quick"}, {"2", "Slow"}}, {});
