@@ -40,7 +40,7 @@ void ListSummary() {
       Prompt::ShowMessage(Records::LastError());
       return;
     }
-    if (all || RecipeMatch::Matches(recipe, selection.classValue, selection.subClassValue)) {
+    if (RecipeMatch::Selected(recipe, selection)) {
       // Four blanks before the name in the list of all recipes, five in a
       // class list.
       const std::string line = Numbers::NumberShown(static_cast<float>(r)) + (all ? "    " : "     ") +
