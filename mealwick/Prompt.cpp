@@ -45,16 +45,10 @@ void ShowMessage(std::string_view message) {
   if (lines.size() < 2) lines.resize(2);
   // The large box, grown downwards when the message needs more than two rows.
   Screen::SetColour(Screen::Colour::Normal);
-  Screen::LargeBox();
-  const int last = 9 + static_cast<int>(lines.size());
-  for (int row = 10; row <= last; ++row) {
-    Screen::PrintAt(row, 8, std::string(1, Screen::Glyph::Vertical) + std::string(60, ' ') + Screen::Glyph::Vertical);
-    Screen::PrintAt(row, 10, lines[static_cast<std::size_t>(row - 10)]);
-  }
-  Screen::PrintAt(last + 1, 8,
-                  std::string(1, Screen::Glyph::BottomLeft) + std::string(60, Screen::Glyph::Horizontal) +
-                      Screen::Glyph::BottomRight);
-  Screen::PrintAt(last + 3, 10, "Hit any Key to continue ");
+  const int rows = static_cast<int>(lines.size());
+  Screen::Box(9, 8, 60, rows);
+  for (int i = 0; i < rows; ++i) Screen::PrintAt(10 + i, 10, lines[static_cast<std::size_t>(i)]);
+  Screen::PrintAt(12 + rows, 10, "Hit any Key to continue ");
   Speaker::Beep();
   WaitAnyKey();
 }

@@ -93,9 +93,7 @@ void PrintNumber(float value) { Print(Numbers::NumberShown(value)); }
 
 void CursorBlock() { Video::Buffer().shape = Video::CursorShape::Block; }
 
-namespace {
-
-void Frame(int top, int column, int inner, int innerRows) {
+void Box(int top, int column, int inner, int innerRows) {
   Clear();
   PrintAt(top, column, std::string(1, Glyph::TopLeft) + std::string(inner, Glyph::Horizontal) + Glyph::TopRight);
   for (int r = 1; r <= innerRows; ++r) {
@@ -106,11 +104,9 @@ void Frame(int top, int column, int inner, int innerRows) {
   LineEnd();
 }
 
-}  // namespace
+void SmallBox() { Box(9, 18, 50, 1); }
 
-void SmallBox() { Frame(9, 18, 50, 1); }
-
-void LargeBox() { Frame(9, 8, 60, 2); }
+void LargeBox() { Box(9, 8, 60, 2); }
 
 std::string RowText(int row) {
   std::string text;

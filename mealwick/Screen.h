@@ -53,6 +53,10 @@ void PrintNumber(float value);
 // The cursor as a full block (from the first main menu on).
 void CursorBlock();
 
+// A single-line frame on a cleared screen, its top left corner at row top,
+// column column, with inner blank columns and innerRows blank rows inside.
+void Box(int top, int column, int inner, int innerRows);
+
 // A single-line frame of 52 columns on rows 9 to 11 from column 18, on a
 // cleared screen; its message goes at row 10, column 20.
 void SmallBox();
