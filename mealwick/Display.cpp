@@ -55,7 +55,6 @@ bool DisplayRecipe(int number, const Records::RecipeRecord& recipe, ShownRecipe*
   if (shown != nullptr) {
     shown->number = number;
     shown->recipe = recipe;
-    shown->ingredientRecord = ingredients;
     shown->lines = lines;
   }
   return true;

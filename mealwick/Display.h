@@ -10,7 +10,6 @@ namespace Display {
 struct ShownRecipe {
   int number = 0;
   Records::RecipeRecord recipe{};
-  Records::IngredientRecord ingredientRecord{};
   Records::IngredientLines lines;
 };
 

@@ -1,6 +1,5 @@
 #include "Numbers.h"
 
-#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -78,7 +77,6 @@ float Parse(const std::string& s, std::size_t& consumed) {
   }
   consumed = i;
   if (!digits) return 0.0f;
-  errno = 0;
   float value = std::strtof(canonical.c_str(), nullptr);
   if (std::isinf(value)) return value > 0 ? FLT_MAX : -FLT_MAX;
   return value;

@@ -91,8 +91,6 @@ float ClassCount(ClassKind kind) { return kind == ClassKind::Class ? counts.clas
 int LastRecipe() { return LastRecord(counts.recipes); }
 int LastClass(ClassKind kind) { return LastRecord(ClassCount(kind)); }
 
-CountRecord& CountImage() { return countImage; }
-
 void SetCount(ClassKind kind, float count) {
   if (kind == ClassKind::Class) {
     counts.classes = count;

@@ -83,9 +83,8 @@ float ClassCount(ClassKind kind);
 int LastRecipe();
 int LastClass(ClassKind kind);
 
-// The count record as read by OpenRecipeFiles; fields are changed one at a
-// time (SetCount) and the whole image is written back.
-CountRecord& CountImage();
+// The count record as read by OpenRecipeFiles is kept; its fields are
+// changed one at a time and the whole record is written back.
 void SetCount(ClassKind kind, float count);  // class or sub-class count
 void SetRecipeCount(float count);
 bool WriteCountRecord();

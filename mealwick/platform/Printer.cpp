@@ -182,6 +182,8 @@ std::string TextConverter::Convert(std::string_view bytes) {
   return out;
 }
 
+namespace {
+
 // Waits for the job's command to end and returns its wait status.
 int WaitForCommand() {
   int status = 0;
@@ -208,6 +210,8 @@ bool ReportCommandEnd() {
   FailWithStatus(status);
   return true;
 }
+
+}  // namespace
 
 bool Write(std::string_view bytes) {
   if (!job.running && !Start()) return false;

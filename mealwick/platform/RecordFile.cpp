@@ -91,8 +91,6 @@ void Close(File& file) {
   file.fd = -1;
 }
 
-bool IsOpen(const File& file) { return file.fd >= 0; }
-
 bool Read(File& file, long n, void* buffer) {
   auto* bytes = static_cast<unsigned char*>(buffer);
   std::memset(bytes, 0, static_cast<std::size_t>(file.length));

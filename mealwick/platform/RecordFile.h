@@ -27,8 +27,6 @@ bool Open(File& file, const std::string& name, int length);
 
 void Close(File& file);
 
-bool IsOpen(const File& file);
-
 // Reads record n (n >= 1) into buffer (file.length bytes).
 bool Read(File& file, long n, void* buffer);
 

@@ -1,7 +1,6 @@
 #include "platform/TextFile.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -72,11 +71,6 @@ bool Remove(const std::string& name, std::string& error) {
   if (unlink(path.c_str()) == 0 || errno == ENOENT) return true;
   error = Reason("deleted", name, errno);
   return false;
-}
-
-bool Exists(const std::string& name) {
-  struct stat st {};
-  return stat(RecordFile::ResolveName(name).c_str(), &st) == 0;
 }
 
 }  // namespace TextFile

@@ -17,6 +17,4 @@ bool Read(const std::string& name, std::string& bytes, std::string& error);
 // Deletes the file; a file that is not there counts as deleted.
 bool Remove(const std::string& name, std::string& error);
 
-bool Exists(const std::string& name);
-
 }  // namespace TextFile
