@@ -34,6 +34,27 @@ Words WordsFor(Records::ClassKind kind) {
 
 bool IsLetterRange(unsigned char c) { return c >= 'A' && c <= 'z'; }
 
+// An answer to the class (or sub-class) question: the number of a class on
+// file, whose name, written at column 40 of row after shift, shows a letter
+// in column 42. Otherwise a beep and false: the question is asked again.
+bool Accepted(Records::ClassKind kind, const std::string& answer, int row, const char* shift, float& value,
+              std::string& name) {
+  Records::ClassRecord record{};
+  const float number = Numbers::NumberFromText(answer);
+  if (answer.empty() || !Records::FindClass(kind, number, record)) {
+    Speaker::Beep();
+    return false;
+  }
+  Screen::PrintAt(row, 40, shift + Fields::Text(record.name));
+  if (!IsLetterRange(Screen::CharAt(row, 42))) {
+    Speaker::Beep();
+    return false;
+  }
+  value = number;
+  name = Fields::Text(record.name);
+  return true;
+}
+
 }  // namespace
 
 void EnterClasses(Records::ClassKind kind) {
@@ -107,52 +128,21 @@ bool AskClassAndSubClass(Variant variant, Selection& selection) {
     Screen::LargeBox();
     std::string answer;
     if (!LineInput::AskText(10, 10, prompt, answer)) return false;
-    if (answer.empty()) {
-      Speaker::Beep();
-      continue;
-    }
     if (variant != Variant::Choices && (answer == "ALL" || answer == "all")) {
       selection.classValue = AllClasses;
       selection.all = true;
       return true;
     }
-    const float value = Numbers::NumberFromText(answer);
-    Records::ClassRecord record{};
-    if (!Records::FindClass(Records::ClassKind::Class, value, record)) {
-      Speaker::Beep();
-      continue;
-    }
-    Screen::PrintAt(10, 40, Fields::Text(record.name));
-    if (!IsLetterRange(Screen::CharAt(10, 42))) {
-      Speaker::Beep();
-      continue;
-    }
-    selection.classValue = value;
-    selection.className = Fields::Text(record.name);
-    break;
+    if (Accepted(Records::ClassKind::Class, answer, 10, "", selection.classValue, selection.className)) break;
   }
   for (;;) {
     std::string answer;
     if (!LineInput::AskText(11, 10, "Enter Sub-Class - ", answer)) return false;
-    if (answer.empty()) {
-      Speaker::Beep();
-      continue;
+    const char* shift = variant == Variant::Detail ? "  " : "";
+    if (Accepted(Records::ClassKind::SubClass, answer, 11, shift, selection.subClassValue,
+                 selection.subClassName)) {
+      return true;
     }
-    const float value = Numbers::NumberFromText(answer);
-    Records::ClassRecord record{};
-    if (!Records::FindClass(Records::ClassKind::SubClass, value, record)) {
-      Speaker::Beep();
-      continue;
-    }
-    const std::string name = Fields::Text(record.name);
-    Screen::PrintAt(11, 40, variant == Variant::Detail ? "  " + name : name);
-    if (!IsLetterRange(Screen::CharAt(11, 42))) {
-      Speaker::Beep();
-      continue;
-    }
-    selection.subClassValue = value;
-    selection.subClassName = name;
-    return true;
   }
 }
 
