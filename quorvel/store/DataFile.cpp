@@ -10,7 +10,7 @@
 #include "store/dosio.h"
 #include "store/file.h"
 #include "toolkit/Menu.h"
-#include "toolkit/keyspec.h"
+#include "toolkit/keys.h"
 #include "toolkit/misc.h"
 
 namespace file {

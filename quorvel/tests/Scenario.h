@@ -33,7 +33,7 @@
 #include "toolkit/Sounds.h"
 #include "toolkit/Wstring.h"
 #include "toolkit/audio.h"
-#include "toolkit/keyspec.h"
+#include "toolkit/keys.h"
 #include "toolkit/misc.h"
 
 namespace Scenario {

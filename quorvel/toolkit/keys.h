@@ -1,3 +1,4 @@
+// The keyspec module (namespace keyspec).
 // Keys as the program sees them: a character, or the PC scan code of an
 // extended key (function, cursor and editing keys), and the keys the field
 // editor gives its functions.

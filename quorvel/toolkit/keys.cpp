@@ -1,4 +1,4 @@
-#include "toolkit/keyspec.h"
+#include "toolkit/keys.h"
 
 namespace keyspec {
 
