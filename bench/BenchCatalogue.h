@@ -21,7 +21,7 @@
 
 #include "platform/MemoryHost.h"
 #include "store/Customisation.h"
-#include "store/dosio.h"
+#include "platform/dosio.h"
 #include "store/file.h"
 #include "store/param.h"
 #include "toolkit/Place.h"

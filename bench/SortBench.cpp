@@ -9,7 +9,7 @@
 #include "BenchCatalogue.h"
 #include "ordering/pattern.h"
 #include "ordering/qsort.h"
-#include "store/SortCommand.h"
+#include "ordering/SortCommand.h"
 #include "store/file.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "BenchCatalogue.h"
 #include "store/TextFile.h"
-#include "store/dosio.h"
+#include "platform/dosio.h"
 #include "store/file.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "FuzzScratch.h"
 #include "QuorvelFuzz.h"
 #include "ordering/pattern.h"
-#include "store/SortCommand.h"
+#include "ordering/SortCommand.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "setup/set.h"
 #include "store/Customisation.h"
 #include "store/DataFile.h"
-#include "store/dosio.h"
+#include "platform/dosio.h"
 #include "store/file.h"
 #include "toolkit/Place.h"
 #include "toolkit/Sounds.h"

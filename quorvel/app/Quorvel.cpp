@@ -4,13 +4,13 @@
 #include <cstdlib>
 
 #include "app/Review.h"
-#include "app/info.h"
+#include "toolkit/info.h"
 #include "app/screen.h"
 #include "platform/Host.h"
 #include "platform/Keyboard.h"
 #include "setup/set.h"
 #include "store/DataFile.h"
-#include "store/SortCommand.h"
+#include "ordering/SortCommand.h"
 #include "store/TextFile.h"
 #include "store/file.h"
 #include "toolkit/Edit.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/info.h"
+#include "toolkit/info.h"
 #include "app/screen.h"
 #include "platform/Keyboard.h"
 #include "store/Customisation.h"

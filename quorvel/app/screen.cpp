@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/info.h"
+#include "toolkit/info.h"
 #include "store/Customisation.h"
 #include "store/file.h"
 #include "toolkit/Menu.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "store/dosio.h"
+#include "platform/dosio.h"
 
 namespace set {
 

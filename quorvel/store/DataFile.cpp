@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/info.h"
+#include "toolkit/info.h"
 #include "store/Customisation.h"
 #include "store/FilePrompt.h"
-#include "store/dosio.h"
+#include "platform/dosio.h"
 #include "store/file.h"
 #include "toolkit/Menu.h"
 #include "toolkit/keys.h"

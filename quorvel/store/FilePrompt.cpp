@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/info.h"
+#include "toolkit/info.h"
 #include "setup/set.h"
-#include "store/dosio.h"
+#include "platform/dosio.h"
 #include "store/folder.h"
 #include "toolkit/Edit.h"
 #include "toolkit/Menu.h"

@@ -4,7 +4,7 @@
 // end. The entries of the file are appended to the entry table.
 #pragma once
 
-#include "store/dosio.h"
+#include "platform/dosio.h"
 
 namespace file {
 

@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-#include "store/dosio.h"
+#include "platform/dosio.h"
 #include "store/param.h"
 
 namespace file {

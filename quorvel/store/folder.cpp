@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-#include "store/dosio.h"
+#include "platform/dosio.h"
 #include "toolkit/Menu.h"
 #include "toolkit/misc.h"
 

@@ -15,7 +15,7 @@
 #include "store/DataFile.h"
 #include "store/Customisation.h"
 #include "store/FilePrompt.h"
-#include "store/dosio.h"
+#include "platform/dosio.h"
 #include "store/file.h"
 #include "store/folder.h"
 

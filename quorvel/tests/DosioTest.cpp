@@ -10,7 +10,7 @@
 
 #include "TempDir.h"
 #include "platform/Files.h"
-#include "store/dosio.h"
+#include "platform/dosio.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "TempDir.h"
 #include "platform/Cp437.h"
 #include "platform/Files.h"
-#include "store/dosio.h"
+#include "platform/dosio.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "TempDir.h"
 #include "setup/set.h"
 #include "store/FilePrompt.h"
-#include "store/dosio.h"
+#include "platform/dosio.h"
 #include "store/folder.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "Scenario.h"
 #include "TempDir.h"
-#include "store/dosio.h"
+#include "platform/dosio.h"
 #include "store/folder.h"
 
 namespace {

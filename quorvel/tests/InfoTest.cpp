@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "Scenario.h"
-#include "app/HelpPages.h"
-#include "app/info.h"
+#include "toolkit/HelpPages.h"
+#include "toolkit/info.h"
 #include "toolkit/Menu.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "TempDir.h"
 #include "platform/Printer.h"
-#include "store/dosio.h"
+#include "platform/dosio.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "app/Quorvel.h"
 #include "app/Review.h"
-#include "app/info.h"
+#include "toolkit/info.h"
 #include "app/screen.h"
 #include "platform/Keyboard.h"
 #include "platform/MemoryHost.h"
@@ -24,7 +24,7 @@
 #include "store/Customisation.h"
 #include "store/DataFile.h"
 #include "store/FilePrompt.h"
-#include "store/dosio.h"
+#include "platform/dosio.h"
 #include "store/file.h"
 #include "store/folder.h"
 #include "toolkit/Edit.h"

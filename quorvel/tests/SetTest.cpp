@@ -9,7 +9,7 @@
 #include "Scenario.h"
 #include "TempDir.h"
 #include "setup/set.h"
-#include "store/dosio.h"
+#include "platform/dosio.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "EntryMaker.h"
 #include "Scenario.h"
 #include "store/Customisation.h"
-#include "store/SortCommand.h"
+#include "ordering/SortCommand.h"
 #include "store/file.h"
 
 namespace {

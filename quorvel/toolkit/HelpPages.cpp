@@ -1,4 +1,4 @@
-#include "app/HelpPages.h"
+#include "toolkit/HelpPages.h"
 
 namespace HelpPages {
 namespace {

@@ -1,9 +1,9 @@
-#include "app/info.h"
+#include "toolkit/info.h"
 
 #include <algorithm>
 #include <string>
 
-#include "app/HelpPages.h"
+#include "toolkit/HelpPages.h"
 #include "toolkit/Menu.h"
 #include "toolkit/Place.h"
 #include "toolkit/Sounds.h"

@@ -1,8 +1,8 @@
-#include "store/SortCommand.h"
+#include "ordering/SortCommand.h"
 
 #include <string_view>
 
-#include "app/info.h"
+#include "toolkit/info.h"
 #include "ordering/pattern.h"
 #include "ordering/qsort.h"
 #include "platform/Keyboard.h"

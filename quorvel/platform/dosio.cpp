@@ -1,4 +1,4 @@
-#include "store/dosio.h"
+#include "platform/dosio.h"
 
 #include <cerrno>
 

@@ -1,0 +1,2 @@
+// An app header including the platform: allowed.
+#include "platform/Low.h"
