@@ -1,0 +1,7 @@
+#include "output/labels.h"
+
+namespace labels {
+
+bool WriteLabelLine(const param::Entry&) { return true; }
+
+}  // namespace labels
