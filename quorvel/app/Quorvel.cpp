@@ -11,6 +11,8 @@
 #include "setup/set.h"
 #include "store/DataFile.h"
 #include "ordering/SortCommand.h"
+#include "output/OutputCommand.h"
+#include "output/criteria.h"
 #include "store/TextFile.h"
 #include "store/file.h"
 #include "toolkit/Edit.h"
@@ -38,6 +40,7 @@ Commands ProgramCommands() {
     c.addEntries = screen::AddEntries;
     c.readTextFile = file::ReadTextFile;
     c.review = Review::ReviewCommand;
+    c.output = OutputCommand::Command;
     return c;
 }
 
@@ -90,6 +93,10 @@ void StartUp() {
     Edit::SetModeDisplay(misc::ShowEditMode);
     screen::SetFormMode(screen::FormMode::None);
     Edit::SetQuitConfirm(screen::ConfirmLeaveForm);
+    // The Output command edits its value sets in the entry form.
+    criteria::SetFormHooks({screen::DrawEntryForm,
+                            [](bool on) { screen::SetFormMode(on ? screen::FormMode::Modifying : screen::FormMode::None); },
+                            screen::ConfirmLeaveForm});
 }
 
 void InputMenu() {

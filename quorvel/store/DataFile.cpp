@@ -56,9 +56,8 @@ void GoToDataDirectory() {
     dosio::ChangeDirectory(path);
 }
 
-// The records and the end byte through an open handle.
-bool WriteRecords(dosio::FileHandle handle) {
-    const EntryTable& t = Table();
+// The records of the table through an open handle.
+bool WriteRecords(dosio::FileHandle handle, const EntryTable& t = Table()) {
     const auto bytes = static_cast<std::uint16_t>(t.count * sizeof(param::Entry));
     if (t.count > 0 && dosio::WriteBytes(handle, t.entries, bytes) != IoResult::ok) return false;
     Step(SaveStep::RecordsWritten);
@@ -238,12 +237,14 @@ void SaveDataFile() {
 }
 
 bool WriteRescueCopy() {
-    const EntryTable& t = Table();
+    // During a report over other data files the table holds their entries;
+    // the open data file's own table waits aside, and that one is rescued.
+    const EntryTable& t = OwnTable();
     if (!t.changed || t.name[0] == '\0') return false;
     GoToDataDirectory();
     dosio::FileHandle handle = 0;
     if (dosio::Create(handle, WithExtension(".SAV"), true) != IoResult::ok) return false;
-    const bool written = WriteRecords(handle) && WriteEndByte(handle);
+    const bool written = WriteRecords(handle, t) && WriteEndByte(handle);
     return dosio::Close(handle) == IoResult::ok && written;
 }
 

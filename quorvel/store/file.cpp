@@ -3,12 +3,21 @@
 #include <cstdio>
 #include <cstring>
 
+#include "store/Customisation.h"
 #include "toolkit/misc.h"
 
 namespace file {
 namespace {
 
 EntryTable table;
+
+// The open data file's table while other files are in the table.
+struct Aside {
+    EntryTable table;
+    PromptSet prompts;
+    bool held = false;
+};
+Aside aside;
 
 }  // namespace
 
@@ -49,6 +58,26 @@ void ShowCount(bool whole) {
     misc::ShowMessage(misc::MessageArea::CountField, text);
 }
 
-void ResetTable() { table = EntryTable{}; }
+void SetTableAside() {
+    aside.table = table;
+    aside.prompts = CurrentPrompts();
+    aside.held = true;
+}
+
+void PutTableBack() {
+    if (!aside.held) return;
+    table = aside.table;
+    SetPrompts(aside.prompts);
+    aside.held = false;
+}
+
+bool TableAside() { return aside.held; }
+
+const EntryTable& OwnTable() { return aside.held ? aside.table : table; }
+
+void ResetTable() {
+    table = EntryTable{};
+    aside.held = false;
+}
 
 }  // namespace file

@@ -61,6 +61,17 @@ void FileNameText(char (&text)[25]);
 // in three characters in the CountField.
 void ShowCount(bool whole);
 
+// A report over several data files reads each of them into the table. The
+// open data file's table (entries, count, flags, sort choice, name and
+// place, and the form's prompt set) waits aside meanwhile and is put back
+// whole afterwards, unsaved changes included; the data file is not read
+// again. While it waits, the rescue copy writes it and no other entries.
+void SetTableAside();
+void PutTableBack();
+bool TableAside();
+// The open data file's table: the one set aside while there is one.
+const EntryTable& OwnTable();
+
 // The state at program start: empty table, flags clear, no sort choice, no
 // name, nothing to undelete (for tests).
 void ResetTable();

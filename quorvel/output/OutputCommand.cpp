@@ -1,0 +1,111 @@
+#include "output/OutputCommand.h"
+
+#include <string>
+
+#include "output/criteria.h"
+#include "output/report.h"
+#include "output/run.h"
+#include "output/selection.h"
+#include "store/file.h"
+#include "store/folder.h"
+#include "toolkit/Menu.h"
+#include "toolkit/Place.h"
+#include "toolkit/info.h"
+#include "toolkit/misc.h"
+
+namespace OutputCommand {
+namespace {
+
+using misc::HintSet;
+using misc::MessageArea;
+
+constexpr int kOutputHelpPage = 13;
+constexpr int kOutputByHelpPage = 17;
+
+// The source menu; false when the command ends here.
+bool ChooseSource() {
+    for (;;) {
+        misc::ShowHints(HintSet::ColumnMenuHints);
+        switch (Menu::ColumnMenu(0, Menu::kOutputKindMenu)) {
+            case 'A': return true;
+            case 'S': return criteria::CriteriaDialog();
+            case 'M':
+                if (!MultiFileSelection() || !criteria::CriteriaDialog()) return false;
+                selection::SetMulti(true);
+                return true;
+            case '-':
+            case Menu::kHelp: info::ShowHelp(kOutputHelpPage); return false;
+            case Menu::kEsc: return false;
+            default:
+                Place::ClearScreen();
+                misc::DrawBaseScreen();
+                break;
+        }
+    }
+}
+
+}  // namespace
+
+bool MultiFileSelection() {
+    Place::ClearScreen();
+    misc::DrawBaseScreen();
+    misc::ShowMessage(MessageArea::HintLine, "Arrow Keys move, ENTER to select then Space Bar.    ESC-Exit");
+    misc::ShowMessage(MessageArea::MessageLine, "Select/de-select file(s) in desired order.");
+    const int picked = folder::MultiPick("*.DAT");
+    misc::ShowMessage(MessageArea::MessageLine, " ");
+    run::ClearFiles();
+    if (picked == 0) return false;
+    std::string name;
+    while (folder::NextPicked(name)) run::AddFile(name);
+    misc::ShowMessage(MessageArea::HintLine, " ");
+    report::SetIncludeFileNames(Menu::AskYesNo("Include filenames in the report (y/n)?", kOutputHelpPage));
+    return true;
+}
+
+bool OutputByMenu() {
+    Menu::EraseMenu();
+    misc::ShowHints(HintSet::ColumnMenuHints);
+    for (;;) {
+        const char key = Menu::ColumnMenu(0, Menu::kOutputGroupingMenu);
+        switch (key) {
+            case 'E':
+            case 'F':
+            case 'S': report::SetMode(key); return true;
+            case 'L':
+                report::SetMode('L');
+                report::SetIncludeFileNoAndSection(
+                    Menu::AskYesNo("Include the File # & Section (y/n)?", kOutputByHelpPage));
+                if (Menu::AskYesNo("Are the Sections numbers between -5 & 50 (y/n)?", kOutputByHelpPage))
+                    report::SetFrameProcessing(true);
+                return true;
+            case '-':
+            case Menu::kHelp: info::ShowHelp(kOutputByHelpPage); break;
+            case Menu::kEsc:
+                if (report::CancelOutput()) return false;
+                break;
+            default: break;
+        }
+    }
+}
+
+bool OutputCommand() {
+    selection::ResetForCommand();
+    report::ResetForCommand();
+    if (file::GetStateFlag(1) == 1) {
+        selection::SetAskToSort(false);
+        selection::SetRangeOrder(0);
+    } else {
+        selection::SetAskToSort(true);
+    }
+    if (!ChooseSource()) return false;
+    Menu::EraseMenu();
+    if (!OutputByMenu() || !report::OutputToMenu()) return false;
+    selection::PrepareForRun();
+    if (run::RunOutput()) return true;
+    report::CloseCancelledReport();
+    return false;
+}
+
+void Command() { OutputCommand(); }
+
+}  // namespace OutputCommand

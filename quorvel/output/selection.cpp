@@ -1,0 +1,184 @@
+#include "output/selection.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "ordering/pattern.h"
+#include "ordering/transfl.h"
+#include "output/report.h"
+
+namespace selection {
+namespace {
+
+struct State {
+    param::Entry values[kSets];
+    bool inUse[kSets] = {};
+    bool orMode = false;
+    bool caseSensitive[2] = {};  // Match, And/Or
+    char rangeOrder = 0;
+    bool askToSort = false;
+    bool selectAll = false;
+    bool multi = false;
+    State() {
+        for (param::Entry& e : values) param::BlankEntry(e);
+    }
+};
+
+State state;
+
+int Index(Set set) { return static_cast<int>(set); }
+
+Set MatchSet(int which) { return which == 2 ? Set::AndOr : Set::Match; }
+
+// A field's text: up to its first NUL or its full width.
+std::string_view FieldText(const char* field, std::size_t width) { return {field, strnlen(field, width)}; }
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The field's text after its last non-blank character becomes NULs.
+void TrimField(char* field, std::size_t width) {
+    std::size_t length = strnlen(field, width);
+    while (length > 0 && field[length - 1] == ' ') --length;
+    std::memset(field + length, 0, width - length);
+}
+
+bool HasLower(const char* field, std::size_t width) {
+    for (const char c : FieldText(field, width))
+        if (c >= 'a' && c <= 'z') return true;
+    return false;
+}
+
+void UpperField(char* field, std::size_t width) {
+    for (std::size_t k = 0; k < width && field[k] != '\0'; ++k) field[k] = Upper(field[k]);
+}
+
+// A bound field takes part when its first character is above the blank.
+bool Counts(char first) { return static_cast<unsigned char>(first) > ' '; }
+
+// The bound's result against the entry: From fails on 1 (the bound lies
+// after the entry), To on -1.
+bool Outside(Set bound, int compared) { return bound == Set::From ? compared == 1 : compared == -1; }
+
+int CompareChar(char a, char b) {
+    const auto x = static_cast<unsigned char>(a), y = static_cast<unsigned char>(b);
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+
+bool WithinBound(Set bound, const param::Entry& entry, bool whole) {
+    const param::Entry& b = state.values[Index(bound)];
+    const char order = state.rangeOrder;
+    if (Counts(b.fileNo[0]) &&
+        Outside(bound, pattern::CompareFileNo(order, FieldText(b.fileNo, param::kFileNoWidth),
+                                              FieldText(entry.fileNo, param::kFileNoWidth))))
+        return false;
+    if (!whole) return true;
+    if (Counts(b.section[0]) && !report::FrameProcessing() &&
+        Outside(bound, pattern::CompareSection(order, FieldText(b.section, param::kSectionWidth),
+                                               FieldText(entry.section, param::kSectionWidth))))
+        return false;
+    if (Counts(b.description[0]) &&
+        Outside(bound, transfl::CompareText(FieldText(b.description, param::kDescriptionWidth),
+                                            FieldText(entry.description, param::kDescriptionWidth))))
+        return false;
+    if (Counts(b.descNo) && Outside(bound, CompareChar(b.descNo, entry.descNo))) return false;
+    return true;
+}
+
+// The value (empty: no condition) occurs in the entry's field, which is
+// compared in upper case when the set is not case sensitive.
+bool Contains(const char* field, std::size_t width, std::string_view value, bool sensitive) {
+    if (value.empty()) return true;
+    const std::string_view text = FieldText(field, width);
+    if (value.size() > text.size()) return false;
+    if (sensitive) return text.find(value) != std::string_view::npos;
+    char upper[param::kDescriptionWidth];
+    for (std::size_t k = 0; k < text.size(); ++k) upper[k] = Upper(text[k]);
+    return std::string_view(upper, text.size()).find(value) != std::string_view::npos;
+}
+
+}  // namespace
+
+param::Entry& Values(Set set) { return state.values[Index(set)]; }
+bool InUse(Set set) { return state.inUse[Index(set)]; }
+void SetInUse(Set set, bool inUse) { state.inUse[Index(set)] = inUse; }
+
+bool OrMode() { return state.orMode; }
+void SetOrMode(bool orMode) { state.orMode = orMode; }
+
+bool CaseSensitive(int which) { return state.caseSensitive[which == 2 ? 1 : 0]; }
+void SetCaseSensitive(int which, bool sensitive) { state.caseSensitive[which == 2 ? 1 : 0] = sensitive; }
+
+char RangeOrder() { return state.rangeOrder; }
+void SetRangeOrder(char order) { state.rangeOrder = order; }
+
+bool AskToSort() { return state.askToSort; }
+void SetAskToSort(bool ask) { state.askToSort = ask; }
+bool SelectAll() { return state.selectAll; }
+bool Multi() { return state.multi; }
+void SetMulti(bool multi) { state.multi = multi; }
+
+void ResetForCommand() {
+    for (bool& u : state.inUse) u = false;
+    state.multi = false;
+    state.selectAll = false;
+}
+
+void PrepareForRun() {
+    for (int k = 0; k < kSets; ++k)
+        if (!state.inUse[k]) param::BlankEntry(state.values[k]);
+    state.selectAll = !(InUse(Set::From) || InUse(Set::To) || InUse(Set::Match));
+}
+
+void TrimMatchValues(int which) {
+    param::Entry& e = Values(MatchSet(which));
+    TrimField(e.fileNo, param::kFileNoWidth);
+    TrimField(e.section, param::kSectionWidth);
+    TrimField(e.description, param::kDescriptionWidth);
+    if (e.descNo == ' ') e.descNo = '\0';
+}
+
+bool HasLowerCase(int which) {
+    const param::Entry& e = Values(MatchSet(which));
+    return HasLower(e.fileNo, param::kFileNoWidth) || HasLower(e.section, param::kSectionWidth) ||
+           HasLower(e.description, param::kDescriptionWidth) || HasLower(&e.descNo, 1);
+}
+
+void UpperCaseValues(int which) {
+    param::Entry& e = Values(MatchSet(which));
+    UpperField(e.fileNo, param::kFileNoWidth);
+    UpperField(e.section, param::kSectionWidth);
+    UpperField(e.description, param::kDescriptionWidth);
+    e.descNo = Upper(e.descNo);
+}
+
+bool RangeTest(const param::Entry& entry, bool whole) {
+    if (InUse(Set::From) && !WithinBound(Set::From, entry, whole)) return false;
+    if (InUse(Set::To) && !WithinBound(Set::To, entry, whole)) return false;
+    return true;
+}
+
+bool MatchTest(const param::Entry& entry, int which) {
+    const param::Entry& v = Values(MatchSet(which));
+    const bool sensitive = CaseSensitive(which);
+    if (!Contains(entry.fileNo, param::kFileNoWidth, FieldText(v.fileNo, param::kFileNoWidth), sensitive))
+        return false;
+    if (!Contains(entry.section, param::kSectionWidth, FieldText(v.section, param::kSectionWidth), sensitive))
+        return false;
+    if (!Contains(entry.description, param::kDescriptionWidth,
+                  FieldText(v.description, param::kDescriptionWidth), sensitive))
+        return false;
+    if (v.descNo != '\0' && v.descNo != (sensitive ? entry.descNo : Upper(entry.descNo))) return false;
+    return true;
+}
+
+bool EntrySelected(const param::Entry& entry) {
+    if (state.selectAll) return true;
+    if (!RangeTest(entry, true)) return false;
+    bool m = InUse(Set::Match) ? MatchTest(entry, 1) : true;
+    if (InUse(Set::AndOr)) m = state.orMode ? (m || MatchTest(entry, 2)) : (m && MatchTest(entry, 2));
+    return m;
+}
+
+void Reset() { state = State{}; }
+
+}  // namespace selection
