@@ -16,6 +16,12 @@
 #include "app/Review.h"
 #include "toolkit/info.h"
 #include "app/screen.h"
+#include "output/criteria.h"
+#include "output/frames.h"
+#include "output/printout.h"
+#include "output/report.h"
+#include "output/run.h"
+#include "output/selection.h"
 #include "platform/Keyboard.h"
 #include "platform/MemoryHost.h"
 #include "platform/Screen.h"
@@ -65,6 +71,12 @@ inline void ResetAll(bool colour = true) {
     file::ResetPrompt();
     file::ResetDataFile();
     Quorvel::Reset();
+    selection::Reset();
+    criteria::Reset();
+    frames::Reset();
+    run::Reset();
+    report::Reset();
+    printout::Reset();
     Place::Init();
     Wstring::SetDisplayMode(colour ? Wstring::DisplayMode::Colour : Wstring::DisplayMode::Monochrome);
 }
