@@ -1,26 +1,404 @@
 #include "output/printout.h"
 
-namespace printout {
+#include <cstdio>
+#include <cstring>
+#include <string>
 
-bool PrintOptions() { return true; }
-bool LabelOptions() { return true; }
-bool CheckPrinter() { return false; }
-bool PrintReportLine(const param::Entry&, bool) { return true; }
-bool PrintLabelLine(const param::Entry&, bool, std::string_view) { return true; }
-bool PauseCheck() { return false; }
-bool AskPrinterOffLine() { return false; }
-void EndPrinting() {}
-void ResetPrinter() {}
-void ShowStatusBar(std::string_view) {}
-std::string_view Failure() { return {}; }
-unsigned PageLength() { return 55; }
-unsigned PageNumber() { return 1; }
-bool PageNumbersOn() { return true; }
-bool PauseAfterEachPage() { return false; }
-bool SmallPrint() { return false; }
-unsigned LinesPerLabel() { return 3; }
-std::string_view HeaderText() { return {}; }
-void ResetForCommand() {}
-void Reset() {}
+#include "output/report.h"
+#include "platform/Keyboard.h"
+#include "platform/dosio.h"
+#include "toolkit/Edit.h"
+#include "toolkit/Menu.h"
+#include "toolkit/Place.h"
+#include "toolkit/Sounds.h"
+#include "toolkit/Wstring.h"
+#include "toolkit/info.h"
+#include "toolkit/keys.h"
+#include "toolkit/misc.h"
+
+namespace printout {
+namespace {
+
+using dosio::IoResult;
+using misc::MessageArea;
+using Wstring::ColourRole;
+
+constexpr int kPrintingHelpPage = 16;
+constexpr unsigned kPageLength = 55;
+constexpr unsigned kShortPageLength = 50;
+constexpr unsigned kStatusEvery = 22;  // lines between two showings of the pause hint
+constexpr std::size_t kHeaderCapacity = 66;
+constexpr int kBarWidth = 66;
+constexpr std::string_view kMargin = "        ";
+
+// Condensed print at 8 lines per inch, and back to regular print.
+constexpr char kSmallPrintOn[] = {0x0F, 0x1B, 0x30};
+constexpr char kSmallPrintOff[] = {0x12, 0x1B, 0x32};
+
+constexpr std::string_view kPauseHint = "Press the Space Bar to pause printing.";
+
+struct State {
+    unsigned lineCount = 0;
+    unsigned pageLength = kPageLength;
+    unsigned pageNumber = 1;
+    bool pageNumbersOn = true;
+    bool pauseEachPage = false;
+    bool headerPresent = false;
+    bool smallPrint = false;
+    unsigned linesPerLabel = 3;
+    unsigned labelLines = 0;
+    std::string failure;
+};
+
+State state;
+// The header text stays from one Output command to the next.
+std::string header(kHeaderCapacity, ' ');
+
+// Some of the first 65 characters is not a blank.
+bool HeaderPresentIn(std::string_view text) {
+    for (std::size_t i = 0; i + 1 < kHeaderCapacity && i < text.size(); ++i)
+        if (text[i] != ' ' && text[i] != '\0') return true;
+    return false;
+}
+
+std::string_view Field(const char* field, std::size_t width) {
+    const void* nul = std::memchr(field, '\0', width);
+    return std::string_view(field, nul != nullptr ? static_cast<const char*>(nul) - field : width);
+}
+
+// The printer ended the report: why, in words.
+void Fail(IoResult r) {
+    if (!state.failure.empty()) return;
+    switch (r) {
+        case IoResult::noPaper: state.failure = "Printer out of paper: the report is incomplete."; break;
+        case IoResult::notReady: state.failure = "Printer off-line: the report is incomplete."; break;
+        default: state.failure = "Printer error: the report is incomplete."; break;
+    }
+}
+
+// A line end of the page frame: out of paper asks whether to go on; other
+// results are left to the next printed line.
+bool FrameNewLine() {
+    const IoResult r = dosio::PrintNewLine();
+    return r != IoResult::noPaper || AskPrinterOffLine();
+}
+
+void SendCodes(const char (&codes)[3]) {
+    for (char c : codes) dosio::PrintChar(c);
+}
+
+// Fills the page to its length, prints its number, and feeds the sheet.
+bool PageEnd() {
+    while (state.lineCount % state.pageLength != 0) {
+        ++state.lineCount;
+        if (!FrameNewLine()) return false;
+    }
+    if (state.pageNumbersOn) {
+        if (!FrameNewLine()) return false;
+        char number[8];
+        std::snprintf(number, sizeof number, "%3u", state.pageNumber);
+        dosio::PrintString(std::string(39, ' ') + number);
+        ++state.pageNumber;
+    }
+    const IoResult r = dosio::PrintFormFeed();
+    return r != IoResult::noPaper || AskPrinterOffLine();
+}
+
+// The top of a page: the wait for a new sheet, an empty line, the header
+// and three line ends.
+bool PageTop() {
+    if (state.pauseEachPage && state.lineCount != 0) {
+        ShowStatusBar("Press the Space Bar to resume printing.   ESC to Cancel");
+        for (;;) {
+            const keyspec::Key key = keyspec::ReadKey();
+            if (keyspec::IsOrdinary(key, ' ')) break;
+            if (keyspec::IsOrdinary(key, keyspec::kEsc)) return false;
+        }
+    }
+    if (!FrameNewLine()) return false;
+    if (state.headerPresent) {
+        dosio::PrintString(kMargin);
+        dosio::PrintString(dosio::Text(header));
+    }
+    for (int i = 0; i < 3; ++i)
+        if (!FrameNewLine()) return false;
+    return true;
+}
+
+// One counted line of a report: an entry, or an empty line (entry null).
+bool PrintedLine(const param::Entry* entry) {
+    if (PauseCheck()) return false;
+    if (state.lineCount > 0 && state.lineCount % state.pageLength == 0) {
+        if (!PageEnd() || !PageTop()) return false;
+    } else if (state.lineCount == 0) {
+        Place::ClearScreen();
+        ShowStatusBar("Set printer On-Line to continue.");
+        if (!PageTop()) return false;
+    }
+    if (state.lineCount % kStatusEvery == 0) ShowStatusBar(kPauseHint);
+    if (entry != nullptr) {
+        dosio::PrintString(kMargin);
+        dosio::PrintString(Field(entry->fileNo, param::kFileNoWidth));
+        dosio::PrintChar(' ');
+        dosio::PrintString(Field(entry->section, param::kSectionWidth));
+        dosio::PrintChar(' ');
+        dosio::PrintString(Field(entry->description, param::kDescriptionWidth));
+        dosio::PrintChar(' ');
+        if (entry->descNo != '\0') dosio::PrintChar(entry->descNo);
+    }
+    const IoResult r = dosio::PrintNewLine();
+    ++state.lineCount;
+    if (r == IoResult::ok) return true;
+    if (r == IoResult::noPaper) return AskPrinterOffLine();
+    Fail(r);
+    return false;
+}
+
+// The prompt at (5, 12) and a number typed after it; false when none was.
+bool AskNumber(std::string_view prompt, unsigned& n) {
+    Place::SetCursor(5, 12);
+    Wstring::WriteRole(ColourRole::Text, prompt);
+    return Edit::ReadNumber(n);
+}
+
+}  // namespace
+
+void ShowStatusBar(std::string_view text) {
+    if (text.size() > static_cast<std::size_t>(kBarWidth)) text = text.substr(0, kBarWidth);
+    std::string bar((kBarWidth - text.size()) / 2, ' ');
+    bar += text;
+    bar.resize(kBarWidth, ' ');
+    Place::SetCursor(7, 23);
+    Wstring::SetReverseOnce();
+    Wstring::WriteRole(ColourRole::Info, bar);
+    Place::SetCursor(0, 24);
+}
+
+bool PrintOptions() {
+    state.pageNumber = 1;
+    state.pageNumbersOn = true;
+    int choice = 2;  // Proceed
+    for (bool proceed = false; !proceed;) {
+        misc::ShowHints(misc::HintSet::BarMenuHints);
+        switch (Menu::BarMenu(choice, Menu::kPrintOptionsReportMenu)) {
+            case 'H': {
+                choice = 0;
+                misc::ShowMessage(MessageArea::HintLine, "Enter header text.");
+                Place::SetCursor(5, 9);
+                Wstring::WriteRole(ColourRole::Text, std::string(kHeaderCapacity, '-'));
+                Edit::FieldDescriptor field = Edit::Field(5, 8, Edit::kMaxWidth);
+                bool quit = false;
+                Edit::EditSingle(field, true, info::NoHelp, quit);
+                Place::HideCursor();
+                header.assign(field.text, kHeaderCapacity);
+                state.headerPresent = HeaderPresentIn(header);
+                break;
+            }
+            case 'N': {
+                choice = 1;
+                misc::ShowMessage(MessageArea::HintLine, "0 for no page #'s, 1 is the default start.");
+                unsigned n = 0;
+                if (AskNumber("Enter new starting #: ", n)) {
+                    state.pageNumber = n;
+                    if (n == 0) state.pageNumbersOn = false;
+                }
+                break;
+            }
+            case 'P': proceed = true; break;
+            case 'I':
+                choice = 3;
+                info::ShowHelp(kPrintingHelpPage);
+                break;
+            case 'C':
+            case Menu::kEsc:
+                choice = 4;
+                if (report::CancelOutput()) return false;
+                break;
+            case Menu::kHelp: info::ShowHelp(kPrintingHelpPage); break;
+            default: break;
+        }
+    }
+    state.pauseEachPage = Menu::AskYesNo("Pause after each page (y/n)?", kPrintingHelpPage);
+    state.pageLength = state.pauseEachPage &&
+                               Menu::AskYesNo("Shorten page length for Single Page feed (y/n)?", kPrintingHelpPage)
+                           ? kShortPageLength
+                           : kPageLength;
+    Menu::EraseMenu();
+    return true;
+}
+
+bool LabelOptions() {
+    state.linesPerLabel = 3;
+    state.pageNumbersOn = false;
+    int choice = 2;  // Proceed
+    for (bool proceed = false; !proceed;) {
+        misc::ShowHints(misc::HintSet::BarMenuHints);
+        switch (Menu::BarMenu(choice, Menu::kPrintOptionsLabelMenu)) {
+            case 'S':
+                choice = 0;
+                state.smallPrint = !state.smallPrint;
+                misc::ShowMessage(MessageArea::NoteLine, state.smallPrint
+                                                             ? std::string_view("Set to 8 lines per inch & compressed print.")
+                                                             : "Set to regular print.");
+                break;
+            case 'L': {
+                choice = 1;
+                unsigned n = 0;
+                if (AskNumber("Enter # of lines per label: ", n)) state.linesPerLabel = n;
+                // A label has at least one line.
+                if (state.linesPerLabel == 0) state.linesPerLabel = 1;
+                break;
+            }
+            case 'P': proceed = true; break;
+            case 'I':
+                choice = 3;
+                info::ShowHelp(kPrintingHelpPage);
+                break;
+            case 'C':
+            case Menu::kEsc:
+                choice = 4;
+                if (report::CancelOutput()) return false;
+                break;
+            case Menu::kHelp: info::ShowHelp(kPrintingHelpPage); break;
+            default: break;
+        }
+    }
+    Menu::EraseMenu();
+    misc::ShowMessage(MessageArea::MessageLine, " ");
+    return true;
+}
+
+bool CheckPrinter() {
+    if (!dosio::PrinterReady()) {
+        misc::ShowMessage(MessageArea::HintLine, "Unable to access printer.");
+        misc::ShowMessage(MessageArea::MessageLine, "Press the Space Bar to continue.");
+        Menu::WaitKey();
+        if (!dosio::PrinterReady()) return false;
+        misc::ShowMessage(MessageArea::HintLine, " ");
+        misc::ShowMessage(MessageArea::MessageLine, " ");
+    }
+    if (state.smallPrint) SendCodes(kSmallPrintOn);
+    return true;
+}
+
+bool PrintReportLine(const param::Entry& entry, bool groupChange) {
+    if (groupChange) {
+        if (report::Mode() == 'F') {
+            // The next File # begins on a new page (none added when the page
+            // has just been filled).
+            while (state.lineCount % state.pageLength != 0)
+                if (!PrintedLine(nullptr)) return false;
+        } else if (!PrintedLine(nullptr)) {
+            return false;
+        }
+    }
+    return PrintedLine(&entry);
+}
+
+bool PrintLabelLine(const param::Entry& entry, bool newLabel, std::string_view headerLine) {
+    if (PauseCheck()) return false;
+    if (state.labelLines == 0) misc::ShowMessage(MessageArea::MessageLine, " ");
+    const unsigned n = state.linesPerLabel;
+    IoResult r = IoResult::ok;
+    if (newLabel) {
+        while (state.labelLines % n != 0) {
+            r = dosio::PrintNewLine();
+            ++state.labelLines;
+        }
+        if (state.labelLines > 0) r = dosio::PrintNewLine();  // the gap between labels
+        if (!headerLine.empty()) {
+            dosio::PrintString(headerLine);
+            r = dosio::PrintNewLine();
+            ++state.labelLines;
+        }
+    }
+    if (!newLabel && state.labelLines % n == 0) {
+        // The label is full: the line is left out.
+        Sounds::ErrorBeep();
+    } else {
+        dosio::PrintString(Field(entry.description, param::kDescriptionWidth));
+        r = dosio::PrintNewLine();
+        ++state.labelLines;
+    }
+    return r != IoResult::noPaper || AskPrinterOffLine();
+}
+
+bool PauseCheck() {
+    if (!Keyboard::Waiting(0)) return false;
+    bool paused = false;
+    for (;;) {
+        ShowStatusBar("Press ENTER to continue.    ESC to Exit");
+        const keyspec::Key key = keyspec::ReadKey();
+        if (keyspec::IsOrdinary(key, keyspec::kEsc)) {
+            ShowStatusBar("Cancel this report (y/n)?");
+            if (Menu::YesNoKey()) return true;
+            if (paused) continue;
+            break;
+        }
+        if (keyspec::IsOrdinary(key, ' ')) {
+            paused = true;
+            continue;
+        }
+        if (keyspec::IsOrdinary(key, keyspec::kEnter)) break;
+        Sounds::ErrorBeep();
+        if (!paused) break;
+    }
+    ShowStatusBar(kPauseHint);
+    return false;
+}
+
+bool AskPrinterOffLine() {
+    Sounds::ErrorBeep();
+    ShowStatusBar("Printer Off-Line or Out-of-Paper.  Continue (y/n)?");
+    if (!Menu::YesNoKey()) {
+        Fail(IoResult::noPaper);
+        return false;
+    }
+    const IoResult r = dosio::PrintNewLine();
+    if (r == IoResult::ok) return true;
+    Sounds::ErrorBeep();
+    Fail(r);
+    return false;
+}
+
+// The job ends after the codes that put the printer back to regular print,
+// so that they belong to the report's job and start no job of their own.
+void EndJob() {
+    if (state.smallPrint) SendCodes(kSmallPrintOff);
+    dosio::PrintDone();
+    if (dosio::PrintJobFailed() && state.failure.empty())
+        state.failure = "The printer could not take the whole report.";
+}
+
+void EndPrinting() {
+    if (report::Mode() == 'L' && state.labelLines > 0) {
+        while (state.labelLines % state.linesPerLabel != 0) {
+            dosio::PrintNewLine();
+            ++state.labelLines;
+        }
+        dosio::PrintNewLine();
+    } else {
+        PageEnd();
+    }
+    EndJob();
+}
+
+void ResetPrinter() { EndJob(); }
+
+std::string_view Failure() { return state.failure; }
+unsigned PageLength() { return state.pageLength; }
+unsigned PageNumber() { return state.pageNumber; }
+bool PageNumbersOn() { return state.pageNumbersOn; }
+bool PauseAfterEachPage() { return state.pauseEachPage; }
+bool SmallPrint() { return state.smallPrint; }
+unsigned LinesPerLabel() { return state.linesPerLabel; }
+std::string_view HeaderText() { return dosio::Text(header).view(); }
+
+void ResetForCommand() { state = State{}; }
+
+void Reset() {
+    state = State{};
+    header.assign(kHeaderCapacity, ' ');
+}
 
 }  // namespace printout

@@ -1,25 +1,180 @@
 #include "output/report.h"
 
+#include <cstdio>
+#include <algorithm>
+#include <cstring>
+#include <string>
+
 #include "output/labels.h"
 #include "output/printout.h"
+#include "platform/dosio.h"
+#include "store/FilePrompt.h"
+#include "toolkit/Menu.h"
+#include "toolkit/Place.h"
+#include "toolkit/Sounds.h"
+#include "toolkit/Wstring.h"
+#include "toolkit/info.h"
+#include "toolkit/keys.h"
+#include "toolkit/misc.h"
 
 namespace report {
 namespace {
 
+using dosio::IoResult;
+using misc::MessageArea;
+using Wstring::ColourRole;
+
+constexpr int kReportToHelpPage = 15;
+constexpr int kScreenPage = 22;          // lines on one screen of a report
+constexpr std::size_t kFileBuffer = 16384;  // bytes gathered before a write
+constexpr char kEndByte = 0x1A;
+
 struct State {
+    // The choices of the command.
     char mode = 'E';
     bool includeFileNoAndSection = false;
     bool frameProcessing = false;
     bool includeFileNames = false;
     char destination = 'S';
-    bool newLabel = false;
-    char frameLabel[2] = {' ', '0'};
+
+    // The report being written.
+    bool fileOpen = false;
+    dosio::FileHandle file = 0;
+    std::string pending;                   // file bytes not yet written
+    IoResult fileFailure = IoResult::ok;   // the first failed write
     bool haveLast = false;
     param::Entry last{};
     int screenLines = 0;
+    bool heading = true;
+    bool newLabel = false;
+    char frameLabel[2] = {' ', '0'};
 };
 
 State state;
+
+// A field up to its first NUL or its full width.
+std::string_view Field(const char* field, std::size_t width) {
+    const void* nul = std::memchr(field, '\0', width);
+    return std::string_view(field, nul != nullptr ? static_cast<const char*>(nul) - field : width);
+}
+
+// What went wrong with a file, in words.
+std::string_view Cause(IoResult r) {
+    switch (r) {
+        case IoResult::incomplete: return "Disk full";
+        case IoResult::writeProtected: return "Disk write-protected";
+        case IoResult::dataError: return "Write fault";
+        case IoResult::notReady: return "Drive not ready";
+        case IoResult::accessDenied: return "Access denied";
+        case IoResult::noPath: return "Path not found";
+        case IoResult::tooManyFiles: return "Too many files open";
+        case IoResult::badDrive: return "No such drive";
+        case IoResult::generalFailure: return "Disk failure";
+        default: return "Write error";
+    }
+}
+
+// A failure stays on the screen until a key is pressed: the main menu
+// clears the screen right after the report, so the user would otherwise
+// never see it.
+void HoldMessage(std::string_view text) {
+    Sounds::ErrorBeep();
+    misc::ShowMessage(MessageArea::MessageLine, text);
+    misc::ShowMessage(MessageArea::HintLine, "            Press Any Key to continue.");
+    Menu::WaitKey();
+    misc::ShowMessage(MessageArea::HintLine, " ");
+}
+
+void FileIncomplete() {
+    HoldMessage(std::string(Cause(state.fileFailure)) + ": the report file is incomplete.");
+}
+
+// The gathered bytes go to the file; the first failure is kept and ends
+// every later write.
+bool Flush() {
+    if (state.fileFailure != IoResult::ok) return false;
+    if (state.pending.empty()) return true;
+    const IoResult r =
+        dosio::WriteBytes(state.file, state.pending.data(), static_cast<std::uint16_t>(state.pending.size()));
+    state.pending.clear();
+    if (r != IoResult::ok) state.fileFailure = r;
+    return r == IoResult::ok;
+}
+
+// The end byte after what was written, and the file closed.
+void EndFile() {
+    if (!state.fileOpen) return;
+    if (state.fileFailure == IoResult::ok) {
+        state.pending.push_back(kEndByte);
+        Flush();
+    } else {
+        // What could not be written is gone; the file still gets its end.
+        state.pending.clear();
+        dosio::WriteChar(state.file, kEndByte);
+    }
+    const IoResult closed = dosio::Close(state.file);
+    if (closed != IoResult::ok && state.fileFailure == IoResult::ok) state.fileFailure = closed;
+    state.fileOpen = false;
+}
+
+void EndLine() {
+    const Place::Position at = Place::GetCursor();
+    Place::SetCursor(0, at.row + 1);
+}
+
+// A group change before the entry: the last written entry has another
+// File # (or, by Section, another Section).
+bool GroupChange(const param::Entry& entry) {
+    if (!state.haveLast) return false;
+    if (std::memcmp(state.last.fileNo, entry.fileNo, param::kFileNoWidth) != 0) return true;
+    return state.mode == 'S' && std::memcmp(state.last.section, entry.section, param::kSectionWidth) != 0;
+}
+
+// The page check of a screen report: a group of Output by File # begins on
+// a fresh screen, every other report pauses after 22 lines. A pause forgets
+// the group change. False on ESC.
+bool ScreenCheck(bool& change) {
+    const bool byFileNo = state.mode == 'F';
+    if ((change && byFileNo) || (state.screenLines > 0 && state.screenLines % kScreenPage == 0)) {
+        if (!ScreenPause(true)) return false;
+        change = false;
+        if (byFileNo) state.screenLines = 0;
+    }
+    return true;
+}
+
+bool ScreenEntry(const param::Entry& entry, bool change) {
+    if (!ScreenCheck(change)) return false;
+    if (change) {
+        EndLine();
+        ++state.screenLines;
+        if (!ScreenCheck(change)) return false;
+    }
+    std::string line = "    ";
+    line += Field(entry.fileNo, param::kFileNoWidth);
+    line += state.heading ? "   " : " - ";
+    line += Field(entry.section, param::kSectionWidth);
+    line += "   ";
+    line += Field(entry.description, param::kDescriptionWidth);
+    line += "   ";
+    line += Field(&entry.descNo, 1);
+    ScreenLine(line);
+    return true;
+}
+
+bool FileEntry(const param::Entry& entry, bool change) {
+    std::string line;
+    if (change) line += "\r\n";
+    line.append(entry.fileNo, param::kFileNoWidth);
+    line += ' ';
+    line.append(entry.section, param::kSectionWidth);
+    line += ' ';
+    line.append(entry.description, param::kDescriptionWidth);
+    line += ' ';
+    line += entry.descNo;
+    line += "\r\n";
+    return FileWrite(line);
+}
 
 }  // namespace
 
@@ -35,27 +190,186 @@ char Destination() { return state.destination; }
 void SetDestination(char destination) { state.destination = destination; }
 
 void ResetForCommand() {
+    if (state.fileOpen) dosio::Close(state.file);
     state = State{};
     printout::ResetForCommand();
 }
 
-bool CancelOutput() { return true; }
-bool OutputToMenu() { return false; }
-bool AskOutputFile() { return false; }
-void StartReport() {}
+bool CancelOutput() {
+    misc::ShowMessage(MessageArea::MessageLine, "Cancel this output (y/n)?");
+    if (Menu::YesNoKey()) return true;
+    misc::ShowMessage(MessageArea::MessageLine, " ");
+    return false;
+}
+
+bool OutputToMenu() {
+    Menu::EraseMenu();
+    misc::ShowMessage(MessageArea::HintLine, "Select where to Output to.");
+    for (bool chosen = false; !chosen;) {
+        const char key = Menu::ColumnMenu(0, Menu::kOutputDestinationMenu);
+        switch (key) {
+            case 'S':
+            case 'F':
+                state.destination = key;
+                chosen = true;
+                break;
+            case 'P': {
+                Menu::EraseMenu();
+                state.destination = 'P';
+                if (!(state.mode == 'L' ? printout::LabelOptions() : printout::PrintOptions())) return false;
+                chosen = true;
+                break;
+            }
+            case 'C': return false;
+            case Menu::kEsc:
+                if (CancelOutput()) return false;
+                break;
+            case '-':
+            case Menu::kHelp: info::ShowHelp(kReportToHelpPage); break;
+            default: break;
+        }
+    }
+    Menu::EraseMenu();
+    misc::ShowMessage(MessageArea::HintLine, " ");
+    return state.destination != 'P' || printout::CheckPrinter();
+}
+
+bool AskOutputFile() {
+    std::string name;
+    if (!file::FilePrompt("File to write to: ", ".TXT", "*.TXT", name, file::ListMode::Show)) return false;
+    // A name with nothing before its extension is no file (never the hidden
+    // ".TXT").
+    const bool named = file::NamesAFile(name);
+    name += ".TXT";
+    if (!Menu::AskYesNo("Write this file  (y/n)?", kReportToHelpPage)) {
+        misc::ShowMessage(MessageArea::MessageLine, " ");
+        return false;
+    }
+    IoResult r = named ? dosio::Create(state.file, name, false) : IoResult::noPath;
+    if (r == IoResult::exists) {
+        misc::ShowMessage(MessageArea::MessageLine, "This file already exists.  Overwrite it (y/n)?");
+        if (!Menu::YesNoKey()) {
+            misc::ShowMessage(MessageArea::MessageLine, " ");
+            return false;
+        }
+        r = dosio::Create(state.file, name, true);
+    }
+    if (r != IoResult::ok) {
+        // Refused without a word the user would find no file and no reason.
+        HoldMessage(std::string(Cause(r)) + ": the file cannot be written.");
+        return false;
+    }
+    state.fileOpen = true;
+    state.pending.clear();
+    state.fileFailure = IoResult::ok;
+    return true;
+}
+
+void StartReport() {
+    Place::ClearScreen();
+    misc::DrawBaseScreen();
+    misc::ShowMessage(MessageArea::MessageLine, state.destination == 'F' ? std::string_view("writing ...") : std::string_view("Start of report."));
+    Place::SetCursor(0, 0);
+}
+
 bool WriteReportEntry(const param::Entry& entry) {
+    bool written = true;
+    if (state.mode == 'L') {
+        written = labels::WriteLabelLine(entry);
+    } else {
+        const bool change = GroupChange(entry);
+        switch (state.destination) {
+            case 'S': written = ScreenEntry(entry, change); break;
+            case 'F': written = FileEntry(entry, change); break;
+            default: written = printout::PrintReportLine(entry, change); break;
+        }
+    }
+    if (!written) return false;
     state.last = entry;
     state.haveLast = true;
     return true;
 }
-bool WriteFileHeading(std::string_view) { return true; }
-void EndReport() {}
-void CloseCancelledReport() {}
-bool ScreenPause(bool) { return true; }
+
+bool WriteFileHeading(std::string_view name) {
+    if (state.includeFileNames) {
+        state.heading = true;
+        param::Entry line;
+        param::BlankEntry(line);
+        std::memcpy(line.fileNo, name.data(), std::min(name.size(), param::kFileNoWidth));
+        if (!WriteReportEntry(line)) return false;
+        state.haveLast = false;
+        param::BlankEntry(line);
+        if (!WriteReportEntry(line)) return false;
+        state.haveLast = false;
+        state.heading = false;
+    }
+    if (state.destination == 'S') {
+        char text[26];
+        std::snprintf(text, sizeof text, "%25.*s", static_cast<int>(std::min<std::size_t>(name.size(), 25)),
+                      name.data());
+        misc::ShowMessage(MessageArea::FileNameField, text);
+    }
+    return true;
+}
+
+void EndReport() {
+    switch (state.destination) {
+        case 'F':
+            EndFile();
+            if (state.fileFailure != IoResult::ok) FileIncomplete();
+            break;
+        case 'P':
+            printout::EndPrinting();
+            if (!printout::Failure().empty()) HoldMessage(printout::Failure());
+            break;
+        default:
+            misc::ShowMessage(MessageArea::MessageLine, "End of report.");
+            ScreenPause(false);
+            break;
+    }
+    Place::ClearScreen();
+}
+
+void CloseCancelledReport() {
+    switch (state.destination) {
+        case 'F':
+            if (!state.fileOpen) break;
+            EndFile();
+            if (state.fileFailure != IoResult::ok) FileIncomplete();
+            break;
+        case 'P':
+            printout::ResetPrinter();
+            if (!printout::Failure().empty()) HoldMessage(printout::Failure());
+            break;
+        default: break;
+    }
+}
+
+bool ScreenPause(bool searching) {
+    misc::DrawBaseScreen();
+    if (searching) misc::ShowMessage(MessageArea::MessageLine, " ");
+    misc::ShowMessage(MessageArea::HintLine, "Press ENTER or the Space Bar to continue.   ESC to Exit");
+    for (;;) {
+        const keyspec::Key key = keyspec::ReadKey();
+        if (keyspec::IsOrdinary(key, keyspec::kEsc)) return false;
+        if (keyspec::IsOrdinary(key, keyspec::kEnter) || keyspec::IsOrdinary(key, ' ')) break;
+    }
+    misc::ShowMessage(MessageArea::HintLine, " ");
+    if (searching) misc::ShowMessage(MessageArea::MessageLine, "searching ...");
+    const std::string blanks(Place::kColumns, ' ');
+    for (int row = 0; row < kScreenPage; ++row) {
+        Place::SetCursor(0, row);
+        Wstring::WriteRole(ColourRole::Text, blanks);
+    }
+    Place::SetCursor(0, 0);
+    return true;
+}
 
 void StartLabel(int n) {
-    state.frameLabel[0] = n < 0 ? '-' : (n >= 10 ? static_cast<char>('0' + n / 10) : ' ');
-    state.frameLabel[1] = static_cast<char>('0' + (n < 0 ? -n : n) % 10);
+    char text[4];
+    std::snprintf(text, sizeof text, "%2d", n);
+    state.frameLabel[0] = text[0];
+    state.frameLabel[1] = text[1];
     state.newLabel = true;
 }
 
@@ -66,13 +380,28 @@ bool NothingWritten() { return !state.haveLast; }
 const param::Entry& LastWritten() { return state.last; }
 int ScreenLineCount() { return state.screenLines; }
 void SetScreenLineCount(int count) { state.screenLines = count; }
-void ScreenLine(std::string_view) { ++state.screenLines; }
-bool ScreenPageCheck() { return true; }
-bool FileWrite(std::string_view) { return true; }
-bool FileEndLine() { return true; }
+
+void ScreenLine(std::string_view text) {
+    if (!text.empty()) Wstring::WriteRole(ColourRole::Text, text);
+    EndLine();
+    ++state.screenLines;
+}
+
+bool ScreenPageCheck() {
+    bool change = false;
+    return ScreenCheck(change);
+}
+
+bool FileWrite(std::string_view bytes) {
+    if (state.fileFailure != IoResult::ok) return false;
+    state.pending.append(bytes);
+    return state.pending.size() < kFileBuffer || Flush();
+}
+
+bool FileEndLine() { return FileWrite("\r\n"); }
 
 void Reset() {
-    state = State{};
+    ResetForCommand();
     printout::Reset();
 }
 

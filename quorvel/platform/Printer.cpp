@@ -51,6 +51,7 @@ struct State {
     Job job;
     bool lastFailed = false;
     bool exitHookInstalled = false;
+    long paperLeft = -1;
 };
 
 State state;
@@ -244,18 +245,22 @@ void AppendText(TextState& text, std::uint8_t byte, std::string& out) {
 }
 
 std::uint8_t Status() {
+    if (state.paperLeft == 0) return kReady | kOutOfPaper;
     if (state.job.open) return state.job.failed ? kFailed : kReady;
     return Reachable(Parse(std::getenv(kVariable))) ? kReady : kNotSelected;
 }
 
 std::uint8_t Initialise() {
     Finish(state.job);
-    return Begin() ? kReady : kNotSelected;
+    if (!Begin()) return kNotSelected;
+    return state.paperLeft == 0 ? kReady | kOutOfPaper : kReady;
 }
 
 std::uint8_t Send(std::uint8_t byte) {
     Job& job = state.job;
+    if (state.paperLeft == 0) return kReady | kOutOfPaper;
     if (!job.open && !Begin()) return kNotSelected;
+    if (state.paperLeft > 0) --state.paperLeft;
     if (job.failed) return kFailed;
     if (job.destination.text)
         AppendText(job.text, byte, job.pending);
@@ -269,9 +274,12 @@ void EndJob() { Finish(state.job); }
 
 bool LastJobFailed() { return state.lastFailed; }
 
+void SetPaperLeft(long bytes) { state.paperLeft = bytes; }
+
 void Reset() {
     Finish(state.job);
     state.lastFailed = false;
+    state.paperLeft = -1;
 }
 
 }  // namespace Printer

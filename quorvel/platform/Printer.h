@@ -58,6 +58,10 @@ struct TextState {
 };
 void AppendText(TextState& state, std::uint8_t byte, std::string& out);
 
+// For tests: the printer takes this many more bytes and then reports that
+// it is out of paper until more is put in (negative: paper without end).
+void SetPaperLeft(long bytes);
+
 // Ends a running job and forgets every state (for tests).
 void Reset();
 
