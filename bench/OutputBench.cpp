@@ -1,0 +1,187 @@
+// The Output command over many data files: a Multi report of 60 catalogues
+// (the most the pick list offers) of 950 entries each, written to a text
+// file, beside the yardstick of copying the same 60 data files with cat in
+// the same run; the same report with From, To, Match and And/Or in use; and
+// the selection decisions alone over the same 57,000 entries in memory.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "BenchCatalogue.h"
+#include "output/report.h"
+#include "output/run.h"
+#include "output/selection.h"
+#include "store/DataFile.h"
+#include "store/file.h"
+#include "toolkit/Menu.h"
+
+namespace {
+
+constexpr int kFiles = 60;
+
+std::string DataName(int k) {
+    char name[16];
+    std::snprintf(name, sizeof name, "F%02d.DAT", k);
+    return name;
+}
+
+// The 60 data files, each a full catalogue (the same entries in another
+// order per file, so that no two files are alike).
+void WriteDataFiles() {
+    std::vector<param::Entry> entries = BenchCatalogue::Entries();
+    for (int k = 0; k < kFiles; ++k) {
+        std::rotate(entries.begin(), entries.begin() + 17, entries.end());
+        std::FILE* out = std::fopen(DataName(k).c_str(), "wb");
+        std::fwrite(entries.data(), sizeof(param::Entry), entries.size(), out);
+        std::fputc(file::kEndByte, out);
+        std::fclose(out);
+    }
+}
+
+long FileSize(const char* name) {
+    std::FILE* f = std::fopen(name, "rb");
+    if (f == nullptr) return 0;
+    std::fseek(f, 0, SEEK_END);
+    const long size = std::ftell(f);
+    std::fclose(f);
+    return size;
+}
+
+// The open data file: a small catalogue, in order, nothing unsaved.
+void OpenFile() {
+    BenchCatalogue::ResetModules();
+    selection::Reset();
+    report::Reset();
+    run::Reset();
+    file::EntryTable& t = file::Table();
+    t.count = 0;
+    t.entries[t.count++] = BenchCatalogue::MakeEntry("87-133", "3,5,8-15", "Golden Gate Bridge", '6');
+    t.inOrder = true;
+    t.changed = false;
+    std::snprintf(t.name, sizeof t.name, "OPEN");
+}
+
+// The criteria of the selective report: a File # range, a Match in the
+// Description, an Or of Desc. # 6.
+void Criteria() {
+    selection::SetRangeOrder('S');
+    selection::Values(selection::Set::From) = BenchCatalogue::MakeEntry("80-1", "", "", ' ');
+    selection::SetInUse(selection::Set::From, true);
+    selection::Values(selection::Set::To) = BenchCatalogue::MakeEntry("89-999", "", "", ' ');
+    selection::SetInUse(selection::Set::To, true);
+    selection::Values(selection::Set::Match) = BenchCatalogue::MakeEntry("", "", "GATE", ' ');
+    selection::SetInUse(selection::Set::Match, true);
+    selection::TrimMatchValues(1);
+    selection::Values(selection::Set::AndOr) = BenchCatalogue::MakeEntry("", "", "", '6');
+    selection::SetInUse(selection::Set::AndOr, true);
+    selection::TrimMatchValues(2);
+    selection::SetOrMode(true);
+}
+
+// One Multi report of the 60 files to OUT.TXT, Output by Entry; the output
+// file's name and the "Write this file" answer come from the keyboard.
+bool MultiReport(bool selective) {
+    std::remove("OUT.TXT");
+    MemoryHost::Keys("OUT\ny");
+    selection::ResetForCommand();
+    report::ResetForCommand();
+    if (selective) Criteria();
+    report::SetMode('E');
+    report::SetDestination('F');
+    run::ClearFiles();
+    for (int k = 0; k < kFiles; ++k) run::AddFile(DataName(k));
+    selection::SetMulti(true);
+    selection::PrepareForRun();
+    return run::RunOutput();
+}
+
+void Report(benchmark::State& state, bool selective) {
+    BenchCatalogue::Scratch scratch;
+    WriteDataFiles();
+    OpenFile();
+    for (auto _ : state) {
+        if (!MultiReport(selective)) {
+            state.SkipWithError("the report did not run to its end");
+            break;
+        }
+    }
+    state.counters["report_bytes"] = static_cast<double>(FileSize("OUT.TXT"));
+    state.SetItemsProcessed(state.iterations() * kFiles * file::kCapacity);
+}
+
+void BM_MultiReportToFile(benchmark::State& state) { Report(state, false); }
+BENCHMARK(BM_MultiReportToFile)->Unit(benchmark::kMillisecond);
+
+void BM_MultiSelectiveReportToFile(benchmark::State& state) { Report(state, true); }
+BENCHMARK(BM_MultiSelectiveReportToFile)->Unit(benchmark::kMillisecond);
+
+// The yardstick: cat copies the 60 data files into one file.
+void BM_CatSameDataFiles(benchmark::State& state) {
+    BenchCatalogue::Scratch scratch;
+    WriteDataFiles();
+    std::vector<std::string> names;
+    for (int k = 0; k < kFiles; ++k) names.push_back(DataName(k));
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>("cat"));
+    for (std::string& n : names) argv.push_back(n.data());
+    argv.push_back(nullptr);
+    for (auto _ : state) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int out = open("OUT.CAT", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (out < 0 || dup2(out, 1) < 0) _exit(127);
+            execvp("cat", argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("cat failed");
+            break;
+        }
+    }
+    state.counters["bytes"] = static_cast<double>(FileSize("OUT.CAT"));
+}
+BENCHMARK(BM_CatSameDataFiles)->Unit(benchmark::kMillisecond);
+
+// The decisions alone: Output by Entry's test with every set in use, over
+// 60 tables' worth of entries already in memory.
+void BM_SelectionDecisions(benchmark::State& state) {
+    OpenFile();
+    Criteria();
+    selection::PrepareForRun();
+    const std::vector<param::Entry> entries = BenchCatalogue::Entries();
+    for (auto _ : state) {
+        int selected = 0;
+        for (int k = 0; k < kFiles; ++k)
+            for (const param::Entry& e : entries) selected += selection::EntrySelected(e) ? 1 : 0;
+        benchmark::DoNotOptimize(selected);
+    }
+    state.SetItemsProcessed(state.iterations() * kFiles * static_cast<long>(entries.size()));
+}
+BENCHMARK(BM_SelectionDecisions)->Unit(benchmark::kMillisecond);
+
+// Loading the 60 files alone, the part of the report the data-file reader
+// costs.
+void BM_LoadSixtyFiles(benchmark::State& state) {
+    BenchCatalogue::Scratch scratch;
+    WriteDataFiles();
+    OpenFile();
+    for (auto _ : state) {
+        for (int k = 0; k < kFiles; ++k)
+            if (!file::LoadEntries(DataName(k), false)) state.SkipWithError("a load failed");
+    }
+    state.SetItemsProcessed(state.iterations() * kFiles * file::kCapacity);
+}
+BENCHMARK(BM_LoadSixtyFiles)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
