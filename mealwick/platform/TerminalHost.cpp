@@ -319,8 +319,12 @@ bool Start(std::string& error) {
   const auto valid = [](char* s) { return s != nullptr && s != reinterpret_cast<char*>(-1); };
   term.setShape = valid(ss) ? ss : nullptr;
   term.resetShape = valid(se) ? se : nullptr;
+  // After a crash the terminal gets back what the program changed: plain
+  // colours, the cursor, the keypad in its normal (cursor) mode, the normal
+  // screen. endwin does the same on the ordinary ways out.
   AddCrashReset("sgr0");
   AddCrashReset("cnorm");
+  AddCrashReset("rmkx");
   if (term.resetShape != nullptr) AddCrashReset("Se");
   AddCrashReset("rmcup");
   InstallSignals();
