@@ -8,6 +8,7 @@
 #include "app/screen.h"
 #include "platform/Host.h"
 #include "platform/Keyboard.h"
+#include "setup/SetupCommand.h"
 #include "setup/set.h"
 #include "store/DataFile.h"
 #include "ordering/SortCommand.h"
@@ -38,6 +39,7 @@ Commands ProgramCommands() {
     c.addEntries = screen::AddEntries;
     c.readTextFile = file::ReadTextFile;
     c.review = Review::ReviewCommand;
+    c.setup = set::SetupCommand;
     return c;
 }
 
