@@ -101,7 +101,13 @@ void AskUseValues() {
     if (Menu::AskYesNo("Use these values (y/n)?", kSetupHelpPage)) {
         ApplySettings();
         if (Menu::AskYesNo("Write these values to disk (y/n)?", kSetupHelpPage)) {
-            WriteSettings();  // records the live settings first
+            // WriteSettings records the live settings first. Its failure
+            // message waits for a key: the screen is cleared next.
+            if (!WriteSettings()) {
+                misc::ShowMessage(MessageArea::HintLine, "Press any key to continue.");
+                Menu::WaitKey();
+                misc::ShowMessage(MessageArea::HintLine, " ");
+            }
         }
     } else {
         UseSavedSettings();

@@ -169,7 +169,7 @@ void ApplySettings() {
 
 void RecordSettings() { state.record = state.live; }
 
-void WriteSettings() {
+bool WriteSettings() {
     RecordSettings();
     // The file belongs in the start directory; when that cannot be made
     // current nothing is written (it would land in the data directory).
@@ -191,6 +191,7 @@ void WriteSettings() {
     }
     if (!written) misc::ShowMessage(misc::MessageArea::MessageLine, "Unable to write to disk.");
     GoToDirectory(Which::DataPath);
+    return written;
 }
 
 bool GoToDirectory(Which which) {

@@ -70,8 +70,8 @@ void RecordSettings();
 // directory, then goes back to the data path. The file is written whole
 // under another name and then takes the name QUORVEL.INI, so a write that
 // fails leaves the old file as it was; "Unable to write to disk." in the
-// message line then.
-void WriteSettings();
+// message line then, and the result is false.
+bool WriteSettings();
 
 enum class Which { StartDirectory, DataPath };
 
