@@ -138,9 +138,11 @@ quit_from_menu() {
     esac
 }
 
-# After the end: the modes the terminal had, the normal screen, a cursor.
+# After the end: the modes the terminal had, the normal screen, a cursor,
+# the keypad out of application mode.
 check_restored() {
     [ "$(cat "$CF_DIR/modes")" = restored ] || fail "terminal modes not restored after $1"
+    [ "$(pane '#{keypad_cursor_flag}#{keypad_flag}')" = 00 ] || fail "keypad left in application mode after $1"
     [ "$(pane '#{alternate_on}')" = 0 ] || fail "still on the alternate screen after $1"
     [ "$(pane '#{cursor_flag}')" = 1 ] || fail "cursor not visible after $1"
 }
@@ -186,9 +188,24 @@ case_restore_terminal() {
     done
 }
 
+# A crash (SIGSEGV, SIGABRT) ends the program with the signal's status and
+# gives the terminal back all the same, its keypad included.
+case_restore_after_crash() {
+    local signal status expected
+    for signal in SEGV ABRT; do
+        launch_ready "crash-$signal"
+        kill "-$signal" "$(program_pid)"
+        wait_end
+        status="$(exit_status)"
+        expected=$((128 + $(kill -l "$signal")))
+        [ "$status" = "$expected" ] || fail "SIG$signal gave status $status"
+        check_restored "SIG$signal"
+    done
+}
+
 # --- driver ------------------------------------------------------------
 
-CASES="unusable_term restore_terminal"
+CASES="unusable_term restore_terminal restore_after_crash"
 failed=0
 for c in $CASES; do
     if (case_"$c"); then

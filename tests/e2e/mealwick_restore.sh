@@ -1,6 +1,6 @@
-# mealwick end to end: the terminal comes back after Ctrl-C, SIGTERM,
-# SIGHUP, SIGSEGV and SIGABRT; a terminal that is too small shows a notice
-# until it is larger.
+# mealwick end to end: the terminal comes back after Ctrl-C, SIGTERM and
+# SIGHUP (after a crash: conformance.sh); a terminal that is too small shows
+# a notice until it is larger.
 source "$(dirname "$0")/mealwick_lib.sh"
 
 run_until_menu() {
@@ -33,22 +33,6 @@ for signal in TERM HUP; do
     case "$signal" in
         TERM) [ "$status" = "143" ] || fail "SIGTERM gave status $status" ;;
         HUP) [ "$status" = "129" ] || fail "SIGHUP gave status $status" ;;
-    esac
-    check_terminal_restored
-done
-
-# A crash (SIGSEGV, SIGABRT) gives the terminal back too: the modes, the
-# normal screen, and the keypad out of the application mode it was put in.
-for signal in SEGV ABRT; do
-    run_until_menu
-    [ "$(keypad_flags)" = "11" ] || fail "the keypad was not in application mode while running"
-    pid="$(mealwick_pid)"
-    [ -n "$pid" ] || fail "no mealwick process"
-    kill "-$signal" "$pid"
-    status="$(wait_exit)"
-    case "$signal" in
-        SEGV) [ "$status" = "139" ] || fail "SIGSEGV gave status $status" ;;
-        ABRT) [ "$status" = "134" ] || fail "SIGABRT gave status $status" ;;
     esac
     check_terminal_restored
 done
