@@ -42,6 +42,7 @@ struct Terminal {
   const char* setShape = nullptr;    // terminfo Ss
   const char* resetShape = nullptr;  // terminfo Se
   std::deque<Host::Key> pending;
+  TerminalKeys::Reader reader;  // an ESC held back, the tail of an unknown sequence
   int quitStatus = 0;
 };
 
@@ -234,37 +235,36 @@ void Quit(int status) {
 
 // Takes whatever keys are ready; then, when none came, waits up to timeoutMs
 // (-1: no limit) for input or a signal.
+// Acts on decoded keys; false after Ctrl-C, which ends the reading.
+bool Act(const TerminalKeys::Taken& taken) {
+  for (int i = 0; i < taken.count; ++i) {
+    const TerminalKeys::Decoded& d = taken.keys[i];
+    switch (d.meaning) {
+      case TerminalKeys::Meaning::Resize:
+        term.shownValid = false;
+        clear();
+        Present();
+        break;
+      case TerminalKeys::Meaning::Quit:
+        Quit(130);
+        return false;
+      case TerminalKeys::Meaning::Key:
+        if (!term.tooSmall) Push(d.key);
+        break;
+    }
+  }
+  return true;
+}
+
 void ReadKeys(int timeoutMs) {
   nodelay(stdscr, TRUE);
-  bool afterEscape = false;
-  TerminalKeys::Tail tail = TerminalKeys::Tail::None;
   for (;;) {
     wint_t code = 0;
     const int status = wget_wch(stdscr, &code);
     if (status == ERR) break;
-    if (status != OK) tail = TerminalKeys::Tail::None;
-    else if (TerminalKeys::InTail(tail, static_cast<char32_t>(code))) continue;
-    const TerminalKeys::Decoded d = TerminalKeys::Decode(TerminalKeys::Input{status, static_cast<unsigned>(code)});
-    if (d.meaning == TerminalKeys::Meaning::Resize) {
-      term.shownValid = false;
-      clear();
-      Present();
-      continue;
-    }
-    if (d.meaning == TerminalKeys::Meaning::Quit) {
-      Quit(130);
-      return;
-    }
-    // ESC followed at once by a character is Alt and that key: no character.
-    if (afterEscape && status == OK && !term.pending.empty()) {
-      term.pending.back() = Host::Key{0, 0};
-      afterEscape = false;
-      tail = TerminalKeys::TailAfterEscape(static_cast<char32_t>(code));
-      continue;
-    }
-    afterEscape = status == OK && d.key.ch == 27;
-    if (!term.tooSmall) Push(d.key);
+    if (!Act(TerminalKeys::Take(term.reader, TerminalKeys::Input{status, static_cast<unsigned>(code)}))) return;
   }
+  if (!Act(TerminalKeys::EndBatch(term.reader))) return;
   if (!term.pending.empty() || timeoutMs == 0) return;
 
   pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signalPipe[0], POLLIN, 0}};

@@ -203,9 +203,34 @@ case_restore_after_crash() {
     done
 }
 
+# ESC and the key after it, arriving together (typed ahead while the
+# program was busy, or typed fast), are two keys: quorvel's main menu
+# opens Complete on ESC and N leaves it without saving; mealwick's recipe
+# form is left on ESC and 2 then opens the recipe display.
+case_esc_then_key() {
+    launch_ready esc-key
+    case "$PROGRAM" in
+        quorvel)
+            keys Escape N
+            wait_end
+            [ "$(exit_status)" = 0 ] || fail "ESC N: exit status $(exit_status)"
+            ;;
+        mealwick)
+            keys 1
+            wait_for "< Ingredients >"
+            keys Escape 2
+            wait_for "Enter the Recipe # (0 to end)"
+            keys 0 Enter
+            wait_for "Enter your Selection"
+            quit_from_menu
+            wait_end
+            ;;
+    esac
+}
+
 # --- driver ------------------------------------------------------------
 
-CASES="unusable_term restore_terminal restore_after_crash"
+CASES="unusable_term restore_terminal restore_after_crash esc_then_key"
 failed=0
 for c in $CASES; do
     if (case_"$c"); then
