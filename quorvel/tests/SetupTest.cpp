@@ -233,6 +233,24 @@ TEST_F(SetupTest, AWriteThatFailsSaysSoAndKeepsTheOldFile) {
     EXPECT_EQ(Wstring::RegularAttr(ColourRole::Menus), 0x71);
 }
 
+// Without the start directory the file is not written at all, rather than
+// into the data directory.
+TEST_F(SetupTest, AStartDirectoryThatIsGoneWritesNothing) {
+    mkdir("Start", 0755);
+    mkdir("Data", 0755);
+    ASSERT_EQ(chdir("Start"), 0);
+    TempDir::write("QUORVEL.INI", IniBytes(3, DosPath(start.path() + "/Data")));
+    Start();
+    ASSERT_EQ(Cwd(), start.path() + "/Data");
+    ASSERT_EQ(rename((start.path() + "/Start").c_str(), (start.path() + "/Moved").c_str()), 0);
+    EXPECT_FALSE(set::WriteSettings());
+    EXPECT_EQ(Message(), "Unable to write to disk.");
+    EXPECT_EQ(Beeps(), 1);
+    EXPECT_EQ(Cwd(), start.path() + "/Data");
+    EXPECT_FALSE(TempDir::exists("QUORVEL.INI"));
+    EXPECT_FALSE(TempDir::exists("QUORVEL.TMP"));
+}
+
 TEST_F(SetupTest, AFullDiskKeepsTheOldFile) {
     if (!start.mountTmpfs("small", "size=4k")) GTEST_SKIP() << "needs root to mount a tmpfs";
     ASSERT_EQ(chdir("small"), 0);
