@@ -288,13 +288,25 @@ bool Start(std::string& error) {
   }
   haveTermios = tcgetattr(STDIN_FILENO, &savedTermios) == 0;
   term = Terminal{};
+  const char* t = std::getenv("TERM");
+  const std::string refused = std::string("cannot use TERM=") + (t ? t : "") + ": a full-screen terminal is needed";
   term.screen = newterm(nullptr, stdout, stdin);
   if (term.screen == nullptr) {
-    const char* t = std::getenv("TERM");
-    error = std::string("the terminal type \"") + (t ? t : "") + "\" is not known.";
+    error = refused;
     return false;
   }
   set_term(term.screen);
+  // A terminal that cannot place the cursor (TERM=dumb) would get the
+  // screen as one line of garbage: it is refused instead.
+  const char* cup = tigetstr(const_cast<char*>("cup"));
+  if (cup == nullptr || cup == reinterpret_cast<char*>(-1)) {
+    endwin();
+    delscreen(term.screen);
+    term.screen = nullptr;
+    if (haveTermios) tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
+    error = refused;
+    return false;
+  }
   const char* codeset = nl_langinfo(CODESET);
   term.utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
