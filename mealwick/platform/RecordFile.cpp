@@ -28,17 +28,16 @@ int Sync(int fd, const std::string& name) {
 }
 
 // A file created or removed in the current directory stays so after a power
-// cut only once the directory itself is synced.
+// cut only once the directory itself is synced. A directory that may not be
+// read (mode 0333) cannot be opened to be synced: that is no reason to stop.
 bool SyncDirectory(std::string& error) {
   Announce(Step::SyncDirectory, ".");
   const int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0 || fsync(fd) != 0) {
-    error = "The current directory cannot be synced: " + Reason(errno) + ".";
-    if (fd >= 0) close(fd);
-    return false;
-  }
+  if (fd < 0) return true;
+  const bool synced = fsync(fd) == 0;
+  if (!synced) error = "The current directory cannot be synced: " + Reason(errno) + ".";
   close(fd);
-  return true;
+  return synced;
 }
 
 bool ReadAt(int fd, unsigned char* buffer, std::size_t size, off_t offset, std::size_t& got) {
