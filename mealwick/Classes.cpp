@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "Fields.h"
 #include "FormField.h"
@@ -90,27 +91,15 @@ void EnterClasses(Records::ClassKind kind) {
     }
 
     Screen::PrintAt(22, 1, words.savingLine);
-    float count = oldCount;
-    for (int i = 0; i < rows; ++i) {
-      if (Numbers::NumberFromText(numbers[i]) == 0) break;
-      count += 1;
-      Records::SetCount(kind, count);
+    std::vector<Records::ClassRecord> records;
+    for (int i = 0; i < rows && Numbers::NumberFromText(numbers[i]) != 0; ++i) {
       Records::ClassRecord record{};
       Fields::Set(record.number, numbers[i]);
       Fields::Set(record.name, names[i]);
-      if (!Records::WriteClass(kind, Numbers::RecordNumber(count), record)) {
-        const std::string reason = Records::LastError();
-        Records::SetCount(kind, count - 1);
-        const bool counted = Records::WriteCountRecord();
-        if (!counted) Records::SetCount(kind, oldCount);
-        Prompt::ShowMessage(reason + "  Not every row was saved.");
-        return;
-      }
+      records.push_back(record);
     }
-    if (!Records::WriteCountRecord()) {
-      const std::string reason = Records::LastError();
-      Records::SetCount(kind, oldCount);
-      Prompt::ShowMessage(reason + "  The new " + words.plural + " were not saved.");
+    if (!Records::AddClasses(kind, records)) {
+      Prompt::ShowMessage(Records::LastError() + "  The new " + words.plural + " were not saved.");
       return;
     }
 

@@ -42,7 +42,7 @@ const char* const titleLines[18] = {
     "its ingredients and its instructions, shown on the screen,",
     "listed by class, and printed for any number of servings.",
     "",
-    "Version 1.0",
+    "Version " MEALWICK_VERSION,
     "",
     "Free to copy and to give away.  It comes as it is, without any warranty.",
     "",

@@ -25,26 +25,10 @@ Records::RecipeRecord NewRecord(const Form::EntryBuffers& e) {
 }  // namespace
 
 bool SaveNewRecipe(const Form::EntryBuffers& entries) {
-  const float oldCount = Records::Counts().recipes;
-  const int n = Numbers::RecordNumber(oldCount) + 1;
   Screen::PrintAt(22, 1, "--- Saving ---");
-  if (!Records::WriteRecipe(n, NewRecord(entries))) {
-    Prompt::ShowMessage(Records::LastError() + "  The recipe was not saved.");
-    return false;
-  }
-  Records::SetRecipeCount(static_cast<float>(n));
-  if (!Records::WriteCountRecord()) {
-    Records::SetRecipeCount(oldCount);
-    Prompt::ShowMessage(Records::LastError() + "  The recipe was not saved.");
-    return false;
-  }
   Records::IngredientLines lines{entries.quantities, entries.measures, entries.ingredients};
-  if (!Records::WriteIngredients(n, Records::Pack(lines))) {
-    const std::string reason = Records::LastError();
-    // Without its ingredients the recipe is not kept: the count goes back.
-    Records::SetRecipeCount(oldCount);
-    Records::WriteCountRecord();
-    Prompt::ShowMessage(reason + "  The recipe was not saved.");
+  if (!Records::AddRecipe(NewRecord(entries), Records::Pack(lines))) {
+    Prompt::ShowMessage(Records::LastError() + "  The recipe was not saved.");
     return false;
   }
   return true;
@@ -102,14 +86,9 @@ void ChangeRecipes() {
     Form::EntryBuffers entries;
     if (Form::RunRecipeForm(Form::Mode::Change, entries) != Form::Result::Filled) return;
     Screen::PrintAt(22, 1, "- Saving Correction -");
-    if (!Records::WriteRecipe(shown.number, MergeCorrection(shown.recipe, entries))) {
+    if (!Records::CorrectRecipe(shown.number, MergeCorrection(shown.recipe, entries),
+                                Records::Pack(MergeIngredients(shown.lines, entries)))) {
       Prompt::ShowMessage(Records::LastError() + "  The correction was not saved.");
-      return;
-    }
-    if (!Records::WriteIngredients(shown.number, Records::Pack(MergeIngredients(shown.lines, entries)))) {
-      const std::string reason = Records::LastError();
-      Records::WriteRecipe(shown.number, shown.recipe);  // the recipe as it was
-      Prompt::ShowMessage(reason + "  The correction was not saved.");
       return;
     }
   }

@@ -11,9 +11,8 @@ namespace RecipeEntry {
 // recipe is refused before its form opens.
 void EnterNewRecipes();
 
-// Writes a new recipe as number recipes + 1: the recipe record, the count,
-// then the ingredient record. False (after a message) when a write fails;
-// the count then stays as it was.
+// Saves a new recipe as number recipes + 1 (Records::AddRecipe). False
+// (after a message) when a write fails; nothing is saved then.
 bool SaveNewRecipe(const Form::EntryBuffers& entries);
 
 // Recipe number, display, "Correct One (Y/N)", the form in Change mode and

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "Fields.h"
+#include "Journal.h"
 #include "Numbers.h"
 #include "platform/RecordFile.h"
 
@@ -45,6 +47,43 @@ bool WriteFrom(RecordFile::File& file, int n, const Record& record) {
   return Check(RecordFile::Write(file, n, &record), file);
 }
 
+// The writes of one save, so far, to be undone in reverse order when a
+// later one fails.
+struct Undoing {
+  std::vector<std::pair<RecordFile::File*, RecordFile::Before>> done;
+
+  template <typename Record>
+  bool Write(RecordFile::File& file, int n, const Record& record) {
+    RecordFile::Before before;
+    if (!Check(RecordFile::Write(file, n, &record, &before), file)) return false;
+    done.emplace_back(&file, std::move(before));
+    return true;
+  }
+  // False when a write could not be undone.
+  bool UndoAll() {
+    bool ok = true;
+    for (auto it = done.rbegin(); it != done.rend(); ++it) ok = RecordFile::Undo(*it->first, it->second) && ok;
+    done.clear();
+    return ok;
+  }
+};
+
+// A correction found in the journal is written into the record files and
+// the journal removed; a journal cut short is removed.
+bool FinishJournal() {
+  Journal::Correction correction;
+  const Journal::Found found = Journal::Read(correction);
+  if (found == Journal::Found::None) return true;
+  if (found == Journal::Found::Complete &&
+      !(WriteFrom(files.recipes, correction.number, correction.recipe) &&
+        WriteFrom(files.ingredients, correction.number, correction.ingredients))) {
+    lastError = "The correction of recipe " + std::to_string(correction.number) + " kept in " +
+                Journal::FileName + " cannot be finished.  " + lastError;
+    return false;
+  }
+  return Journal::Remove(lastError);
+}
+
 }  // namespace
 
 bool OpenRecipeFiles() {
@@ -69,6 +108,7 @@ bool OpenRecipeFiles() {
       return false;
     }
   }
+  if (!FinishJournal()) return false;
   if (!ReadInto(files.counts, 1, countImage)) return false;
   counts.recipes = Numbers::NumberFromText(Fields::Text(countImage.recipes));
   counts.classes = Numbers::NumberFromText(Fields::Text(countImage.classes));
@@ -117,6 +157,60 @@ bool WriteIngredients(int n, const IngredientRecord& record) {
 bool ReadClass(ClassKind kind, int n, ClassRecord& record) { return ReadInto(ClassFile(kind), n, record); }
 bool WriteClass(ClassKind kind, int n, const ClassRecord& record) {
   return WriteFrom(ClassFile(kind), n, record);
+}
+
+bool AddRecipe(const RecipeRecord& recipe, const IngredientRecord& ingredients) {
+  const float oldCount = counts.recipes;
+  const int n = Numbers::RecordNumber(oldCount) + 1;
+  Undoing save;
+  if (save.Write(files.recipes, n, recipe) && save.Write(files.ingredients, n, ingredients)) {
+    SetRecipeCount(static_cast<float>(n));
+    if (WriteCountRecord()) return true;
+    SetRecipeCount(oldCount);
+  }
+  save.UndoAll();
+  return false;
+}
+
+bool AddClasses(ClassKind kind, const std::vector<ClassRecord>& records) {
+  const float oldCount = ClassCount(kind);
+  Undoing save;
+  float count = oldCount;
+  for (const ClassRecord& record : records) {
+    count += 1;
+    if (!save.Write(ClassFile(kind), Numbers::RecordNumber(count), record)) {
+      save.UndoAll();
+      return false;
+    }
+  }
+  // The count field keeps the bytes that were read when nothing was added.
+  if (!records.empty()) SetCount(kind, count);
+  if (WriteCountRecord()) return true;
+  SetCount(kind, oldCount);
+  save.UndoAll();
+  return false;
+}
+
+bool CorrectRecipe(int n, const RecipeRecord& recipe, const IngredientRecord& ingredients) {
+  Journal::Correction correction;
+  correction.number = n;
+  correction.recipe = recipe;
+  correction.ingredients = ingredients;
+  if (!Journal::Write(correction, lastError)) return false;
+  Undoing save;
+  if (!save.Write(files.recipes, n, recipe) || !save.Write(files.ingredients, n, ingredients)) {
+    // The records go back as they were and the journal goes; should they not
+    // go back, the journal stays, and the next start finishes the correction.
+    const std::string reason = lastError;
+    if (save.UndoAll()) Journal::Remove(lastError);
+    lastError = reason;
+    return false;
+  }
+  // Saved: a journal that cannot be removed only makes the next start write
+  // the same two records again.
+  std::string ignored;
+  Journal::Remove(ignored);
+  return true;
 }
 
 int FindClassRecord(ClassKind kind, float count, float number) {

@@ -67,8 +67,10 @@ struct IngredientLines {
   std::vector<std::string> ingredients;
 };
 
-// Closes the files, opens all five (creating missing ones empty) and reads
-// the counts again. False when a file cannot be opened (LastError says why).
+// Closes the files, opens all five (creating missing ones empty), finishes
+// a correction left in the journal (or drops a journal cut short) and reads
+// the counts again. False when a file cannot be opened or a complete journal
+// cannot be finished (LastError says why).
 bool OpenRecipeFiles();
 void CloseRecipeFiles();
 
@@ -95,6 +97,19 @@ bool ReadIngredients(int n, IngredientRecord& record);
 bool WriteIngredients(int n, const IngredientRecord& record);
 bool ReadClass(ClassKind kind, int n, ClassRecord& record);
 bool WriteClass(ClassKind kind, int n, const ClassRecord& record);
+
+// The saves. Each is all or nothing: when a write fails, the files are put
+// back byte for byte as they were, the counts stay, and false is returned
+// (LastError says why).
+//
+// A new recipe, number recipes + 1: its recipe and ingredient records, then
+// the count, whose write is the moment the recipe is saved.
+bool AddRecipe(const RecipeRecord& recipe, const IngredientRecord& ingredients);
+// New class (or sub-class) records after those counted, then the count.
+bool AddClasses(ClassKind kind, const std::vector<ClassRecord>& records);
+// Recipe n rewritten: both new records to the journal, then into the record
+// files, then the journal removed.
+bool CorrectRecipe(int n, const RecipeRecord& recipe, const IngredientRecord& ingredients);
 
 // The first of records 1 to count whose number reads as number; 0 if none.
 int FindClassRecord(ClassKind kind, float count, float number);

@@ -16,6 +16,30 @@ namespace {
 
 std::string Reason(int err) { return std::strerror(err); }
 
+StepHook stepHook;
+
+void Announce(Step step, const std::string& name) {
+  if (stepHook) stepHook(step, name);
+}
+
+int Sync(int fd, const std::string& name) {
+  Announce(Step::Sync, name);
+  return fsync(fd);
+}
+
+// A file created or removed in the current directory stays so after a power
+// cut only once the directory itself is synced. A directory that may not be
+// read (mode 0333) cannot be opened to be synced: that is no reason to stop.
+bool SyncDirectory(std::string& error) {
+  Announce(Step::SyncDirectory, ".");
+  const int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return true;
+  const bool synced = fsync(fd) == 0;
+  if (!synced) error = "The current directory cannot be synced: " + Reason(errno) + ".";
+  close(fd);
+  return synced;
+}
+
 bool ReadAt(int fd, unsigned char* buffer, std::size_t size, off_t offset, std::size_t& got) {
   got = 0;
   while (got < size) {
@@ -30,7 +54,8 @@ bool ReadAt(int fd, unsigned char* buffer, std::size_t size, off_t offset, std::
   return true;
 }
 
-bool WriteAt(int fd, const unsigned char* buffer, std::size_t size, off_t offset) {
+bool WriteAt(int fd, const unsigned char* buffer, std::size_t size, off_t offset, const std::string& name) {
+  Announce(Step::Write, name);
   std::size_t done = 0;
   while (done < size) {
     ssize_t n = pwrite(fd, buffer + done, size - done, offset + static_cast<off_t>(done));
@@ -71,6 +96,8 @@ bool Open(File& file, const std::string& name, int length) {
   file.name = ResolveName(name);
   file.readOnly = false;
   file.error.clear();
+  struct stat st {};
+  const bool existed = lstat(file.name.c_str(), &st) == 0;
   int fd = open(file.name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
     int err = errno;
@@ -83,6 +110,10 @@ bool Open(File& file, const std::string& name, int length) {
     return false;
   }
   file.fd = fd;
+  if (!existed && !SyncDirectory(file.error)) {
+    Close(file);
+    return false;
+  }
   return true;
 }
 
@@ -109,7 +140,7 @@ bool Read(File& file, long n, void* buffer) {
   return true;
 }
 
-bool Write(File& file, long n, const void* buffer) {
+bool Write(File& file, long n, const void* buffer, Before* before) {
   if (file.fd < 0) {
     file.error = "The file " + file.name + " is not open.";
     return false;
@@ -129,25 +160,60 @@ bool Write(File& file, long n, const void* buffer) {
     file.error = "The file " + file.name + " cannot be written: " + Reason(errno) + ".";
     return false;
   }
-  const off_t oldSize = st.st_size;
-  std::vector<unsigned char> old(size, 0);
-  std::size_t oldGot = 0;
-  if (offset < oldSize) ReadAt(file.fd, old.data(), size, offset, oldGot);
+  Before old;
+  old.n = n;
+  old.size = st.st_size;
+  if (offset < st.st_size) {
+    old.bytes.resize(size);
+    std::size_t got = 0;
+    if (!ReadAt(file.fd, old.bytes.data(), size, offset, got)) {
+      file.error = "The file " + file.name + " cannot be read: " + Reason(errno) + ".";
+      return false;
+    }
+    old.bytes.resize(got);
+  }
 
-  if (WriteAt(file.fd, static_cast<const unsigned char*>(buffer), size, offset) &&
-      fsync(file.fd) == 0) {
+  if (WriteAt(file.fd, static_cast<const unsigned char*>(buffer), size, offset, file.name) &&
+      Sync(file.fd, file.name) == 0) {
+    if (before != nullptr) *before = std::move(old);
     return true;
   }
   const int err = errno;
   // Put back what was there, so that the file holds either the old record or
   // the new one, never a mixture.
-  if (oldGot > 0) WriteAt(file.fd, old.data(), oldGot, offset);
-  if (offset + static_cast<off_t>(size) > oldSize) {
-    if (ftruncate(file.fd, oldSize) != 0) { /* nothing more can be done */ }
-  }
-  fsync(file.fd);
+  Undo(file, old);
   file.error = "The file " + file.name + " cannot be written: " + Reason(err) + ".";
   return false;
 }
+
+bool Undo(File& file, const Before& before) {
+  if (file.fd < 0 || before.n < 1) return false;
+  const off_t offset = static_cast<off_t>(before.n - 1) * file.length;
+  bool ok = true;
+  if (!before.bytes.empty()) ok = WriteAt(file.fd, before.bytes.data(), before.bytes.size(), offset, file.name);
+  if (offset + file.length > before.size) {
+    Announce(Step::Cut, file.name);
+    ok = ftruncate(file.fd, static_cast<off_t>(before.size)) == 0 && ok;
+  }
+  return Sync(file.fd, file.name) == 0 && ok;
+}
+
+bool Exists(const std::string& name) {
+  struct stat st {};
+  return lstat(ResolveName(name).c_str(), &st) == 0;
+}
+
+bool Remove(const std::string& name, std::string& error) {
+  const std::string onDisk = ResolveName(name);
+  Announce(Step::Remove, onDisk);
+  if (unlink(onDisk.c_str()) != 0) {
+    if (errno == ENOENT) return true;
+    error = "The file " + onDisk + " cannot be removed: " + Reason(errno) + ".";
+    return false;
+  }
+  return SyncDirectory(error);
+}
+
+void SetStepHook(StepHook hook) { stepHook = std::move(hook); }
 
 }  // namespace RecordFile

@@ -5,7 +5,9 @@
 // before the call returns.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace RecordFile {
 
@@ -30,9 +32,35 @@ void Close(File& file);
 // Reads record n (n >= 1) into buffer (file.length bytes).
 bool Read(File& file, long n, void* buffer);
 
+// What a record write replaced: the file's old length and the bytes that
+// were at the record's place, enough to put the file back as it was.
+struct Before {
+  long n = 0;
+  long long size = 0;
+  std::vector<unsigned char> bytes;
+};
+
 // Writes record n from buffer. When the write fails, the bytes that were
 // there before are put back (or the file is cut back to its old length), so
-// that no half-written record stays in the file.
-bool Write(File& file, long n, const void* buffer);
+// that no half-written record stays in the file. When before is given, a
+// write that succeeds tells there what it replaced.
+bool Write(File& file, long n, const void* buffer, Before* before = nullptr);
+
+// Puts back what a write replaced: the old bytes and the old length, synced.
+bool Undo(File& file, const Before& before);
+
+// Whether a file called name (in any letter case) is in the current directory.
+bool Exists(const std::string& name);
+
+// Removes the file called name (in any letter case) and syncs the directory,
+// so that it stays removed after a power cut. True also when there was none.
+bool Remove(const std::string& name, std::string& error);
+
+// The calls that change a file on disk. A hook set here is called before each
+// of them, with the name of the file; tests stop the program there, to see
+// the files as a kill at that moment leaves them.
+enum class Step { Write, Sync, Cut, Remove, SyncDirectory };
+using StepHook = std::function<void(Step step, const std::string& name)>;
+void SetStepHook(StepHook hook);  // an empty hook: none
 
 }  // namespace RecordFile

@@ -42,6 +42,7 @@ struct Terminal {
   const char* setShape = nullptr;    // terminfo Ss
   const char* resetShape = nullptr;  // terminfo Se
   std::deque<Host::Key> pending;
+  TerminalKeys::Reader reader;  // an ESC held back, the tail of an unknown sequence
   int quitStatus = 0;
 };
 
@@ -234,37 +235,36 @@ void Quit(int status) {
 
 // Takes whatever keys are ready; then, when none came, waits up to timeoutMs
 // (-1: no limit) for input or a signal.
+// Acts on decoded keys; false after Ctrl-C, which ends the reading.
+bool Act(const TerminalKeys::Taken& taken) {
+  for (int i = 0; i < taken.count; ++i) {
+    const TerminalKeys::Decoded& d = taken.keys[i];
+    switch (d.meaning) {
+      case TerminalKeys::Meaning::Resize:
+        term.shownValid = false;
+        clear();
+        Present();
+        break;
+      case TerminalKeys::Meaning::Quit:
+        Quit(130);
+        return false;
+      case TerminalKeys::Meaning::Key:
+        if (!term.tooSmall) Push(d.key);
+        break;
+    }
+  }
+  return true;
+}
+
 void ReadKeys(int timeoutMs) {
   nodelay(stdscr, TRUE);
-  bool afterEscape = false;
-  TerminalKeys::Tail tail = TerminalKeys::Tail::None;
   for (;;) {
     wint_t code = 0;
     const int status = wget_wch(stdscr, &code);
     if (status == ERR) break;
-    if (status != OK) tail = TerminalKeys::Tail::None;
-    else if (TerminalKeys::InTail(tail, static_cast<char32_t>(code))) continue;
-    const TerminalKeys::Decoded d = TerminalKeys::Decode(TerminalKeys::Input{status, static_cast<unsigned>(code)});
-    if (d.meaning == TerminalKeys::Meaning::Resize) {
-      term.shownValid = false;
-      clear();
-      Present();
-      continue;
-    }
-    if (d.meaning == TerminalKeys::Meaning::Quit) {
-      Quit(130);
-      return;
-    }
-    // ESC followed at once by a character is Alt and that key: no character.
-    if (afterEscape && status == OK && !term.pending.empty()) {
-      term.pending.back() = Host::Key{0, 0};
-      afterEscape = false;
-      tail = TerminalKeys::TailAfterEscape(static_cast<char32_t>(code));
-      continue;
-    }
-    afterEscape = status == OK && d.key.ch == 27;
-    if (!term.tooSmall) Push(d.key);
+    if (!Act(TerminalKeys::Take(term.reader, TerminalKeys::Input{status, static_cast<unsigned>(code)}))) return;
   }
+  if (!Act(TerminalKeys::EndBatch(term.reader))) return;
   if (!term.pending.empty() || timeoutMs == 0) return;
 
   pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signalPipe[0], POLLIN, 0}};
@@ -288,13 +288,25 @@ bool Start(std::string& error) {
   }
   haveTermios = tcgetattr(STDIN_FILENO, &savedTermios) == 0;
   term = Terminal{};
+  const char* t = std::getenv("TERM");
+  const std::string refused = std::string("cannot use TERM=") + (t ? t : "") + ": a full-screen terminal is needed";
   term.screen = newterm(nullptr, stdout, stdin);
   if (term.screen == nullptr) {
-    const char* t = std::getenv("TERM");
-    error = std::string("the terminal type \"") + (t ? t : "") + "\" is not known.";
+    error = refused;
     return false;
   }
   set_term(term.screen);
+  // A terminal that cannot place the cursor (TERM=dumb) would get the
+  // screen as one line of garbage: it is refused instead.
+  const char* cup = tigetstr(const_cast<char*>("cup"));
+  if (cup == nullptr || cup == reinterpret_cast<char*>(-1)) {
+    endwin();
+    delscreen(term.screen);
+    term.screen = nullptr;
+    if (haveTermios) tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
+    error = refused;
+    return false;
+  }
   const char* codeset = nl_langinfo(CODESET);
   term.utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
@@ -319,8 +331,12 @@ bool Start(std::string& error) {
   const auto valid = [](char* s) { return s != nullptr && s != reinterpret_cast<char*>(-1); };
   term.setShape = valid(ss) ? ss : nullptr;
   term.resetShape = valid(se) ? se : nullptr;
+  // After a crash the terminal gets back what the program changed: plain
+  // colours, the cursor, the keypad in its normal (cursor) mode, the normal
+  // screen. endwin does the same on the ordinary ways out.
   AddCrashReset("sgr0");
   AddCrashReset("cnorm");
+  AddCrashReset("rmkx");
   if (term.resetShape != nullptr) AddCrashReset("Se");
   AddCrashReset("rmcup");
   InstallSignals();

@@ -82,6 +82,40 @@ bool InTail(Tail& tail, char32_t c) {
   return false;
 }
 
+Taken Take(Reader& reader, Input input) {
+  Taken taken;
+  const bool character = input.status == OK;
+  if (!character) {
+    reader.tail = Tail::None;
+  } else if (InTail(reader.tail, static_cast<char32_t>(input.code))) {
+    return taken;
+  }
+  if (reader.escapeHeld) {
+    reader.escapeHeld = false;
+    const Tail tail = character ? TailAfterEscape(static_cast<char32_t>(input.code)) : Tail::None;
+    if (tail != Tail::None) {
+      reader.tail = tail;  // ESC [ or ESC O: an unknown sequence, dropped whole
+      return taken;
+    }
+    taken.keys[taken.count++] = Char(27);
+  }
+  if (character && input.code == 27) {
+    reader.escapeHeld = true;
+    return taken;
+  }
+  taken.keys[taken.count++] = Decode(input);
+  return taken;
+}
+
+Taken EndBatch(Reader& reader) {
+  Taken taken;
+  if (reader.escapeHeld) {
+    reader.escapeHeld = false;
+    taken.keys[taken.count++] = Char(27);
+  }
+  return taken;
+}
+
 const Sequence* ExtraSequences(int& count) {
   count = static_cast<int>(sizeof extras / sizeof extras[0]);
   return extras;

@@ -38,6 +38,27 @@ Tail TailAfterEscape(char32_t c);
 // True when c belongs to the tail; the tail is None again after its last byte.
 bool InTail(Tail& tail, char32_t c);
 
+// The keys of what wget_wch gives, read in batches (all that is ready at
+// once). An ESC is held back until the next input shows what it is: the
+// start of a sequence that terminfo does not know (ESC [ ..., ESC O x), whose
+// bytes all go, or else the ESC key, and the input after it is a key of its
+// own (ESC and a letter, ESC ESC, ESC Enter typed ahead or fast; mealwick
+// has no Alt keys). An ESC that ends a batch is the ESC key (ncurses has
+// waited the escape delay for more). A tail broken off between two batches
+// is still dropped.
+struct Reader {
+  bool escapeHeld = false;
+  Tail tail = Tail::None;
+};
+// What one input means: nothing, one key, or the held ESC and a key.
+struct Taken {
+  Decoded keys[2];
+  int count = 0;
+};
+Taken Take(Reader& reader, Input input);
+// The batch is over: an ESC still held back is the ESC key.
+Taken EndBatch(Reader& reader);
+
 // The sequences that terminfo lacks for common terminals, to be taught to
 // ncurses with define_key: Home and End in their several forms.
 struct Sequence {

@@ -2,6 +2,7 @@
 
 #include "Classes.h"
 #include "Fields.h"
+#include "FileSizeLimit.h"
 #include "Scenario.h"
 
 namespace {
@@ -64,6 +65,25 @@ TEST(EnterClasses, ARowWhoseNumberReadsAsZeroStopsTheSaving) {
   EXPECT_EQ(s.dir.Read("SCLASS.DAT"), ClassBytes({{"5", "Soups"}}));
   EXPECT_EQ(s.dir.Read("CLASS.DAT"), "");
   EXPECT_EQ(s.dir.Read("RECIPE.CNT"), std::string("\0\0\0\0\0\0 1 \0\0\0", 12));
+}
+
+TEST(EnterClasses, WhenOneRowCannotBeWrittenNoneIsSaved) {
+  Scenario s;
+  Fixture::Write(s.dir, {{"1", "Desserts"}, {"2", "Main"}}, {}, {});
+  const std::string counts = s.dir.Read("RECIPE.CNT");
+  FileSizeLimit limit(3 * 14 + 7);  // room for the first new row, not the second
+  s.Type(" 63\rSoups\r4\rBread\r\r");
+  s.Check([] {
+    EXPECT_NE(Scenario::MessageText().find("CLASS.DAT cannot be written"), std::string::npos)
+        << Scenario::MessageText();
+    EXPECT_NE(Scenario::MessageText().find("The new classes were not saved."), std::string::npos);
+  });
+  s.Type(" 6");
+  s.Check([] { EXPECT_EQ(Scenario::Text(2, 40, 75), "The Number of Classes on file is  2 "); });
+  s.Type("\rex");
+  ASSERT_EQ(s.Run(), 0);
+  EXPECT_EQ(s.dir.Read("CLASS.DAT"), ClassBytes({{"1", "Desserts"}, {"2", "Main"}}));
+  EXPECT_EQ(s.dir.Read("RECIPE.CNT"), counts);
 }
 
 TEST(EnterClasses, EscapeLeavesWithoutSaving) {

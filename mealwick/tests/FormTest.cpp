@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Fields.h"
+#include "FileSizeLimit.h"
 #include "Scenario.h"
 #include "Screen.h"
 
@@ -65,6 +66,28 @@ TEST(NewRecipe, AFormIsSavedAsRecordCountAndIngredients) {
   EXPECT_EQ(lines.substr(420, 180), Fields::FitText(std::string(10, '~'), 180));
 
   EXPECT_EQ(s.dir.Read("RECIPE.CNT"), Fixture::CountBytes(1, 3, 2));
+}
+
+TEST(NewRecipe, WhenItsIngredientsCannotBeWrittenNothingIsSaved) {
+  Scenario s;
+  Fixture::Write(s.dir, classes, subClasses, {applePie});
+  const std::string recipes = s.dir.Read("RECIPE.DAT");
+  const std::string counts = s.dir.Read("RECIPE.CNT");
+  // RECIPE.DAT may grow to two records, RECIP1.DAT not.
+  FileSizeLimit limit(1000);
+  s.Type(" 1Plum Pie\r1\r1\r8\r12\r\rplums\r\rStone them.\r\r");
+  s.Check([] {
+    EXPECT_NE(Scenario::MessageText().find("RECIP1.DAT cannot be written"), std::string::npos)
+        << Scenario::MessageText();
+    EXPECT_NE(Scenario::MessageText().find("The recipe was not saved."), std::string::npos);
+  });
+  s.Type(" ");
+  s.Check([] { EXPECT_EQ(Scenario::Text(20, 10, 22), "You have  1  "); });
+  s.Type("x");
+  ASSERT_EQ(s.Run(), 0);
+  EXPECT_EQ(s.dir.Read("RECIPE.DAT"), recipes);
+  EXPECT_EQ(s.dir.Read("RECIP1.DAT"), Fixture::IngredientBytes(applePie));
+  EXPECT_EQ(s.dir.Read("RECIPE.CNT"), counts);
 }
 
 TEST(NewRecipe, ClassMustBeOnFileWithALetterName) {

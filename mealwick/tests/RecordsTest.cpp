@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Fields.h"
+#include "FileSizeLimit.h"
 #include "Records.h"
 #include "TempDir.h"
 #include "platform/RecordFile.h"
@@ -184,6 +185,25 @@ TEST(RecordFile, AFailedWriteIsReportedInWords) {
   EXPECT_FALSE(RecordFile::Write(file, 1, record));
   EXPECT_NE(file.error.find("cannot be written: No space left on device"), std::string::npos) << file.error;
   RecordFile::Close(file);
+}
+
+TEST(RecordFile, AWriteCutShortPutsBackWhatWasThere) {
+  // The second record is only partly in the file; its write gets 10 bytes
+  // in before the size limit stops it.
+  TempDir dir;
+  const std::string bytes = std::string("1   Desserts  ") + "2   Ma";
+  dir.Write("CLASS.DAT", bytes);
+  RecordFile::File file;
+  ASSERT_TRUE(RecordFile::Open(file, "CLASS.DAT", 14));
+  bool written = true;
+  {
+    FileSizeLimit limit(24);
+    written = RecordFile::Write(file, 2, "3   Soups     ");
+  }
+  RecordFile::Close(file);
+  EXPECT_FALSE(written);
+  EXPECT_NE(file.error.find("CLASS.DAT cannot be written: File too large"), std::string::npos) << file.error;
+  EXPECT_EQ(dir.Read("CLASS.DAT"), bytes);
 }
 
 }  // namespace

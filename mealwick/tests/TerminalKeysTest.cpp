@@ -3,6 +3,10 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "platform/TerminalKeys.h"
 
 namespace {
@@ -70,7 +74,7 @@ TEST(TerminalKeys, TheTailOfAnUnknownEscapeSequenceIsNoTypedText) {
       {U"[[A", U""},    // F1 of the Linux console
       {U"[1;5Dx", U"x"},
       {U"[Ax", U"x"},
-      {U"x1", U"1"},    // Alt and a key: the key is dropped, what follows is typed
+      {U"x1", U"1"},    // not a sequence: no tail
       {U"[\x03", U"\x03"},  // Ctrl-C ends the sequence and stays Ctrl-C
   };
   for (const Case& c : cases) {
@@ -81,6 +85,55 @@ TEST(TerminalKeys, TheTailOfAnUnknownEscapeSequenceIsNoTypedText) {
     }
     EXPECT_TRUE(typed == c.typed) << "case " << (&c - cases);
     EXPECT_EQ(tail, TerminalKeys::Tail::None);
+  }
+}
+
+// Batches of what wget_wch gives, read at once, and the keys they make:
+// 'a' a character, <27> a control character, #72 a scan code, ^C Ctrl-C.
+TEST(TerminalKeys, EscAndTheKeysAfterItReadInBatches) {
+  using Batch = std::vector<TerminalKeys::Input>;
+  const auto ch = [](char32_t c) { return TerminalKeys::Input{OK, static_cast<unsigned>(c)}; };
+  const auto key = [](int code) { return TerminalKeys::Input{KEY_CODE_YES, static_cast<unsigned>(code)}; };
+  const auto text = [&](std::u32string_view s) {
+    Batch batch;
+    for (char32_t c : s) batch.push_back(ch(c));
+    return batch;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Batch> batches;
+    std::string keys;
+  } cases[] = {
+      {"ESC alone", {text(U"\x1b")}, "<27>"},
+      {"ESC and a digit", {text(U"\x1b" "2")}, "<27> '2'"},
+      {"ESC and a letter", {text(U"\x1bN")}, "<27> 'N'"},
+      {"ESC ESC", {text(U"\x1b\x1b")}, "<27> <27>"},
+      {"ESC Enter", {text(U"\x1b\r")}, "<27> <13>"},
+      {"ESC and a key ncurses knows", {{ch(27), key(KEY_UP)}}, "<27> #72"},
+      {"ESC then Ctrl-C", {text(U"\x1b\x03")}, "<27> ^C"},
+      {"ESC in one batch, a letter in the next", {text(U"\x1b"), text(U"x")}, "<27> 'x'"},
+      {"an unknown sequence", {text(U"\x1b[15~a")}, "'a'"},
+      {"an unknown sequence after ESC", {text(U"\x1b\x1bOPb")}, "<27> 'b'"},
+      {"an unknown sequence split across two batches", {text(U"\x1b[1"), text(U"5~c")}, "'c'"},
+  };
+  for (const Case& c : cases) {
+    TerminalKeys::Reader reader;
+    std::string keys;
+    const auto add = [&](const TerminalKeys::Taken& taken) {
+      for (int i = 0; i < taken.count; ++i) {
+        const TerminalKeys::Decoded& d = taken.keys[i];
+        if (!keys.empty()) keys += ' ';
+        if (d.meaning == Meaning::Quit) keys += "^C";
+        else if (d.key.scan != 0) keys += "#" + std::to_string(d.key.scan);
+        else if (d.key.ch < 32) keys += "<" + std::to_string(d.key.ch) + ">";
+        else keys += std::string("'") + static_cast<char>(d.key.ch) + "'";
+      }
+    };
+    for (const Batch& batch : c.batches) {
+      for (const TerminalKeys::Input& input : batch) add(TerminalKeys::Take(reader, input));
+      add(TerminalKeys::EndBatch(reader));
+    }
+    EXPECT_EQ(keys, c.keys) << c.what;
   }
 }
 

@@ -8,6 +8,7 @@
 #include "app/screen.h"
 #include "platform/Host.h"
 #include "platform/Keyboard.h"
+#include "setup/SetupCommand.h"
 #include "setup/set.h"
 #include "store/DataFile.h"
 #include "ordering/SortCommand.h"
@@ -41,6 +42,7 @@ Commands ProgramCommands() {
     c.readTextFile = file::ReadTextFile;
     c.review = Review::ReviewCommand;
     c.output = OutputCommand::Command;
+    c.setup = set::SetupCommand;
     return c;
 }
 

@@ -426,6 +426,16 @@ Outcome Replace(std::string_view fresh, std::string_view target, std::string_vie
     return Outcome{};
 }
 
+Outcome RenameOver(std::string_view fresh, std::string_view target) {
+    std::string freshPath, targetPath;
+    Outcome failure;
+    if (!Resolve(fresh, false, freshPath, failure)) return failure;
+    if (!Resolve(target, true, targetPath, failure)) return failure;
+    if (rename(freshPath.c_str(), targetPath.c_str()) != 0) return FromErrno(errno, Doing::Naming);
+    SyncDirectory(targetPath);
+    return Outcome{};
+}
+
 int CurrentDrive() { return 2; }
 
 void SelectDrive(int) {}

@@ -90,6 +90,10 @@ Outcome Delete(std::string_view name);
 // change of names is flushed to the disk.
 Outcome Replace(std::string_view fresh, std::string_view target, std::string_view backup);
 
+// fresh takes target's name in one step, replacing what target held (no
+// backup is kept); the change of names is flushed to the disk.
+Outcome RenameOver(std::string_view fresh, std::string_view target);
+
 // The current drive (0 = A:); always C:, the only drive there is.
 int CurrentDrive();
 // Selects a drive; a drive that does not exist leaves the current one.

@@ -65,14 +65,6 @@ Key WithModifier(Named named, int modifier) {
     return Extended(codes.plain);
 }
 
-// Scan codes of Alt+A ... Alt+Z.
-constexpr std::uint8_t kAltLetter[26] = {
-    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,
-};
-
-bool IsLetter(std::uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
 void Emit(Key key) { state.out.push_back(Host::Input{Host::InputKind::Key, key}); }
 
 void EmitCodePoint(char32_t codePoint) {
@@ -120,10 +112,6 @@ void Plain(std::uint8_t byte) {
 void Abandon() {
     const std::string rest = state.sequence.substr(1);
     state.sequence.clear();
-    if (rest == "O") {
-        Emit(Extended(kAltLetter['o' - 'a']));
-        return;
-    }
     Emit(Ordinary(kEsc));
     for (char c : rest) Plain(static_cast<std::uint8_t>(c));
 }
@@ -296,16 +284,24 @@ bool DigitsOnly(std::string_view text) {
     return !text.empty();
 }
 
+bool Structured(const std::string& sequence) { return sequence.size() >= 2 && (sequence[1] == '[' || sequence[1] == 'O'); }
+
 void InSequence(std::uint8_t byte) {
-    // A sequence of the terminal's own that ends here wins.
+    // A sequence of the terminal's own that ends here wins; one that goes on
+    // from here is waited for.
     {
         std::string candidate = state.sequence;
         candidate.push_back(static_cast<char>(byte));
         Key key;
         bool longer;
-        if (FindAdded(candidate, key, longer) && !longer) {
+        const bool found = FindAdded(candidate, key, longer);
+        if (found && !longer) {
             state.sequence.clear();
             Emit(key);
+            return;
+        }
+        if (longer && !Structured(candidate)) {
+            state.sequence = std::move(candidate);
             return;
         }
     }
@@ -318,14 +314,18 @@ void InSequence(std::uint8_t byte) {
         } else if (byte >= '0' && byte <= '9') {
             state.sequence.clear();
             Emit(Extended(byte == '0' ? Scan::F10 : static_cast<std::uint8_t>(Scan::F1 + byte - '1')));
-        } else if (IsLetter(byte)) {
-            state.sequence.clear();
-            Emit(Extended(kAltLetter[(byte | 0x20) - 'a']));
         } else {
+            // Typed ahead, or fast: ESC is a key, and so is what follows it.
             state.sequence.clear();
             Emit(Ordinary(kEsc));
             Plain(byte);
         }
+        return;
+    }
+    if (!Structured(state.sequence)) {
+        // A sequence of the terminal's own that did not go on as it does.
+        Abandon();
+        Plain(byte);
         return;
     }
     const bool csi = state.sequence[1] == '[';

@@ -8,7 +8,9 @@
 // from terminfo can be added and take precedence. An ESC with nothing behind
 // it within the escape delay is the ESC key; ESC followed at once by a digit
 // is Alt+digit, which gives F1 ... F10 (Alt+1 ... Alt+0) for terminals that
-// keep the function keys for themselves; ESC and a letter is Alt+letter.
+// keep the function keys for themselves. Any other ESC that begins no
+// sequence is the ESC key, and the bytes after it are keys of their own:
+// ESC and a letter typed ahead (or fast) are both kept.
 //
 // The decoder is pure: bytes and the time they arrived go in, inputs come
 // out; the host does the reading and the waiting.

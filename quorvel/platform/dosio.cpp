@@ -203,6 +203,11 @@ IoResult ReplaceFile(Text fresh, Text target, Text backup) {
     return Result(Files::Replace(NameOf(fresh), NameOf(target), NameOf(backup)));
 }
 
+IoResult RenameOver(Text fresh, Text target) {
+    Before();
+    return Result(Files::RenameOver(NameOf(fresh), NameOf(target)));
+}
+
 IoResult GetDrive(char& letter) {
     Before();
     letter = static_cast<char>('A' + Files::CurrentDrive());

@@ -118,6 +118,10 @@ IoResult Delete(Text name);
 // (Delete backup first; a backup that is still there is replaced.)
 IoResult ReplaceFile(Text fresh, Text target, Text backup);
 
+// The same without a backup: fresh takes target's name in one step,
+// replacing the file of that name if there is one.
+IoResult RenameOver(Text fresh, Text target);
+
 // Drives and directories. The Linux file system is drive C:.
 IoResult GetDrive(char& letter);
 IoResult SetDrive(char letter);  // upper or lower case; an unknown drive changes nothing

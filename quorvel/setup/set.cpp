@@ -12,6 +12,9 @@ namespace {
 
 constexpr std::size_t kWordBytes = 2 * (kColourNumbers + 2);  // 36
 
+// The new settings file while it is being written, beside QUORVEL.INI.
+constexpr std::string_view kScratchName = "QUORVEL.TMP";
+
 struct State {
     SettingsRecord record;
     SettingsRecord live;
@@ -166,19 +169,29 @@ void ApplySettings() {
 
 void RecordSettings() { state.record = state.live; }
 
-void WriteSettings() {
+bool WriteSettings() {
     RecordSettings();
-    GoToDirectory(Which::StartDirectory);
-    dosio::FileHandle handle = 0;
-    if (dosio::Create(handle, kFileName, true) == dosio::IoResult::ok) {
-        const bool written = WriteRecord(handle, state.record);
-        // A close that cannot bring the bytes to the disk is a failed write too.
-        const bool closed = dosio::Close(handle) == dosio::IoResult::ok;
-        if (!written || !closed) misc::ShowMessage(misc::MessageArea::MessageLine, "Unable to write to disk.");
-    } else {
-        misc::ShowMessage(misc::MessageArea::MessageLine, "Unable to write to disk.");
+    // The file belongs in the start directory; when that cannot be made
+    // current nothing is written (it would land in the data directory).
+    bool written = GoToDirectory(Which::StartDirectory);
+    if (written) {
+        // The new settings go into a file of their own first, and only a
+        // complete file on the disk takes the name QUORVEL.INI: a failure
+        // at any step leaves the old file as it was.
+        dosio::FileHandle handle = 0;
+        written = dosio::Create(handle, kScratchName, true) == dosio::IoResult::ok;
+        if (written) {
+            written = WriteRecord(handle, state.record);
+            // Closing brings the bytes to the disk; a failure there is a
+            // failed write too.
+            written = dosio::Close(handle) == dosio::IoResult::ok && written;
+            written = written && dosio::RenameOver(kScratchName, kFileName) == dosio::IoResult::ok;
+            if (!written) dosio::Delete(kScratchName);
+        }
     }
+    if (!written) misc::ShowMessage(misc::MessageArea::MessageLine, "Unable to write to disk.");
     GoToDirectory(Which::DataPath);
+    return written;
 }
 
 bool GoToDirectory(Which which) {

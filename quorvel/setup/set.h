@@ -67,9 +67,11 @@ void ApplySettings();
 void RecordSettings();
 
 // Records the live settings and writes QUORVEL.INI into the start
-// directory, then goes back to the data path. "Unable to write to disk."
-// in the message line when that fails.
-void WriteSettings();
+// directory, then goes back to the data path. The file is written whole
+// under another name and then takes the name QUORVEL.INI, so a write that
+// fails leaves the old file as it was; "Unable to write to disk." in the
+// message line then, and the result is false.
+bool WriteSettings();
 
 enum class Which { StartDirectory, DataPath };
 

@@ -1,11 +1,9 @@
 #include "store/FilePrompt.h"
 
-#include <algorithm>
-#include <cstring>
+#include <string>
 
 #include "toolkit/info.h"
-#include "setup/set.h"
-#include "platform/dosio.h"
+#include "setup/PathDialog.h"
 #include "store/folder.h"
 #include "toolkit/Edit.h"
 #include "toolkit/Menu.h"
@@ -22,7 +20,6 @@ constexpr int kHelpPage = 1;
 
 struct State {
     bool helpMarker = false;
-    void (*pathDialog)() = nullptr;
 };
 
 State state;
@@ -60,13 +57,6 @@ std::string CutExtension(std::string_view name) {
     return std::string(name.substr(0, name.rfind('.')));
 }
 
-void RunPathDialog() {
-    if (state.pathDialog != nullptr)
-        state.pathDialog();
-    else
-        PlainPathDialog();
-}
-
 enum class Outcome { Named, GaveUp, AskAgain };
 
 // One round of the prompt; AskAgain when the prompt starts over (after the
@@ -97,7 +87,7 @@ Outcome AskOnce(std::string_view prompt, std::string_view extension, std::string
         if (text == "\\") {
             misc::PaintArea(misc::AreaKind::WorkArea);
             misc::ShowMessage(MessageArea::MessageLine, " ");
-            RunPathDialog();
+            set::PathDialog();
             continue;
         }
         if (!text.empty()) {
@@ -136,39 +126,6 @@ bool FilePrompt(std::string_view prompt, std::string_view extension, std::string
     }
 }
 
-void PlainPathDialog() {
-    info::SetHelpPage(0);
-    Edit::ClearRepeatMemory();
-    bool quit = false;
-    Edit::FieldDescriptor field;
-    do {
-        state.helpMarker = false;
-        misc::ShowMessage(MessageArea::HintLine, "Enter new path (drive optional),  F1 for Help,  ESC to Exit");
-        misc::ShowMessage(MessageArea::InputLabel, "New path: ");
-        field = Edit::Field(14, kPromptRow, 65);
-        Edit::EditSingle(field, true, PromptHelp, quit);
-        Place::HideCursor();
-    } while (state.helpMarker);
-    misc::DrawBaseScreen();
-    if (quit) return;
-    const std::string_view text = Edit::TextOf(field);
-    std::string path(text.substr(0, text.find(' ')));
-    // The short forms: "\" the root of the current drive, "a" and "a:" the
-    // root of drive a.
-    if (path.size() == 1) {
-        if (path[0] == '\\') dosio::GetDrive(path[0]);
-        const char c = path[0];
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) path += ":\\";
-    } else if (path.size() == 2 && path[1] == ':' &&
-               ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'))) {
-        path += '\\';
-    }
-    char (&dataPath)[set::kDataPathLength] = set::Live().dataPath;
-    std::memset(dataPath, 0, sizeof dataPath);
-    std::memcpy(dataPath, path.data(), std::min(path.size(), sizeof dataPath));
-    set::GoToDirectory(set::Which::DataPath);
-}
-
 bool NamesAFile(std::string_view name) {
     std::size_t start = name.find_last_of("\\/");
     if (start != std::string_view::npos)
@@ -177,8 +134,6 @@ bool NamesAFile(std::string_view name) {
         start = name.size() >= 2 && name[1] == ':' ? 2 : 0;
     return start < name.size();
 }
-
-void SetPathDialog(void (*dialog)()) { state.pathDialog = dialog; }
 
 void ResetPrompt() { state = State{}; }
 

@@ -2,7 +2,8 @@
 // here. The name comes back without extension (whatever was typed after the
 // first dot is dropped); the caller adds its own. ENTER on an empty prompt
 // lists the matching files of the current directory, to pick from or just to
-// look at; a single backslash changes the current drive and directory.
+// look at; a single backslash opens the path dialog, which changes the
+// current drive and directory.
 #pragma once
 
 #include <string>
@@ -30,16 +31,7 @@ bool FilePrompt(std::string_view prompt, std::string_view extension, std::string
 // can be neither opened nor created.
 bool NamesAFile(std::string_view name);
 
-// The path dialog a single backslash opens; the Setup command's dialog is
-// installed here at start-up. Without one the prompt uses its own plain
-// path field.
-void SetPathDialog(void (*dialog)());
-
-// The plain path field: "New path: " on row 19, the short forms "\", "a",
-// "a:", then the current directory is changed.
-void PlainPathDialog();
-
-// No help marker, the plain path dialog (for tests).
+// No help marker (for tests).
 void ResetPrompt();
 
 }  // namespace file

@@ -190,7 +190,9 @@ TEST_F(FilePromptTest, ABackslashOpensThePathFieldAndThePromptComesBack) {
     AtWait([] {
         EXPECT_EQ(Text(10, 23, 59), "Enter new path (drive optional),  F1 for Help,  ESC to Exit");
         EXPECT_EQ(Text(4, 19, 10), "New path: ");
+        EXPECT_EQ(Text(4, 16, 14), "Current path: ");
     });
+    // The new path is taken without the Setup questions.
     Keys("sub\n");
     AtWait([] { EXPECT_EQ(Text(4, 19, 25), "Data filename to access: "); });
     Keys("x\n");

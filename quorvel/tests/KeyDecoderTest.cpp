@@ -73,13 +73,15 @@ TEST_F(KeyDecoderTest, TerminalSequencesGivePcKeys) {
         {"\x1b[2$", "x52"}, {"\x1b[3^", "x93"}, {"\x1b[a", "x48"}, {"\x1bOd", "x73"},
         // The keypad in application mode.
         {"\x1bOp", "'0'"}, {"\x1bOy", "'9'"}, {"\x1bOM", "#30"}, {"\x1bOk", "'+'"},
-        // Alt+digit are the function keys; Alt+letter the PC's Alt codes.
+        // Alt+digit are the function keys.
         {"\x1b" "1", "x3B"}, {"\x1b" "5", "x3F"}, {"\x1b" "9", "x43"}, {"\x1b" "0", "x44"},
-        {"\x1bx", "x2D"}, {"\x1bX", "x2D"}, {"\x1b-", "#27 '-'"},
-        // A lone ESC, ESC twice, unfinished sequences.
-        {"\x1b", "#27"}, {"\x1b\x1b", "#27 #27"}, {"\x1b\x1b[A", "#27 x48"},
-        {"\x1b[", "#27 '['"}, {"\x1bO", "x18"}, {"\x1b[\x03", "#27 '[' break"},
-        {"\x1b\r", "#27 #30"},
+        // Any other ESC that begins no sequence is ESC, and what follows it
+        // are keys of their own (typed ahead, or typed fast).
+        {"\x1b", "#27"}, {"\x1bN", "#27 'N'"}, {"\x1bx", "#27 'x'"}, {"\x1b-", "#27 '-'"},
+        {"\x1b\x1b", "#27 #27"}, {"\x1b\r", "#27 #30"}, {"\x1b\x1b[A", "#27 x48"},
+        {"\x1b\xc3\xa9", "#27 #130"}, {"\x1b\x03", "#27 break"}, {"\x1bNy", "#27 'N' 'y'"},
+        // Unfinished sequences.
+        {"\x1b[", "#27 '['"}, {"\x1bO", "#27 'O'"}, {"\x1b[\x03", "#27 '[' break"},
         // Reports, focus and paste markers are no keys.
         {"\x1b[?1;2c", ""}, {"\x1b[I", ""}, {"\x1b[200~ab\x1b[201~", "'a' 'b'"}, {"\x1b[<0;3;4M", ""},
         // Keys run together.
@@ -132,6 +134,38 @@ TEST_F(KeyDecoderTest, SequenceSplitAcrossReadsWithinTheDelay) {
     EXPECT_EQ(Drain(), "x3F");
 }
 
+TEST_F(KeyDecoderTest, EscAndTheKeyAfterItInTwoReads) {
+    KeyDecoder::SetEscDelay(25);
+    const struct {
+        const char* first;
+        const char* second;
+        const char* keys;
+    } cases[] = {
+        {"\x1b", "N", "#27 'N'"},        // within the delay: still two keys
+        {"\x1b", "\r", "#27 #30"},
+        {"\x1b", "\x1b", "#27 #27"},
+        {"\x1b", "[A", "x48"},           // a sequence split across two reads
+        {"\x1b[1", "5~", "x3F"},
+        {"\x1b", "2", "x3C"},            // Alt+2 is F2
+    };
+    for (const auto& c : cases) {
+        KeyDecoder::Reset();
+        KeyDecoder::SetEscDelay(25);
+        KeyDecoder::Feed(c.first, 100);
+        KeyDecoder::Feed(c.second, 110);
+        KeyDecoder::Expire(1000);
+        EXPECT_EQ(Drain(), c.keys) << "reads: " << ::testing::PrintToString(std::string(c.first))
+                                   << " " << ::testing::PrintToString(std::string(c.second));
+    }
+}
+
+TEST_F(KeyDecoderTest, TerminalsOwnSequenceThatBreaksOffIsEscAndItsKeys) {
+    KeyDecoder::AddSequence("\x1b" "Ez", Extended(Keyboard::Scan::F5));
+    EXPECT_EQ(Decode("\x1b" "Ez"), "x3F");
+    EXPECT_EQ(Decode("\x1b" "Eq"), "#27 'E' 'q'");
+    EXPECT_EQ(Decode("\x1b" "E"), "#27 'E'");
+}
+
 TEST_F(KeyDecoderTest, EscDelayIsKeptInRange) {
     KeyDecoder::SetEscDelay(0);
     EXPECT_EQ(KeyDecoder::EscDelay(), 1);
@@ -149,7 +183,7 @@ TEST_F(KeyDecoderTest, TerminalsOwnSequencesTakePrecedence) {
     KeyDecoder::AddSequence("q", Extended(Keyboard::Scan::F2));             // not a sequence: ignored
     EXPECT_EQ(Decode("\x1b[224z"), "x3B");
     EXPECT_EQ(Decode("\x1b" "A"), "x48");
-    EXPECT_EQ(Decode("\x1b" "a"), "x1E");
+    EXPECT_EQ(Decode("\x1b" "a"), "#27 'a'");
     EXPECT_EQ(Decode("\x1b[1~q"), "x47 'q'");
     KeyDecoder::AddSequence("\x1b[1~", Extended(Keyboard::Scan::Ins));
     EXPECT_EQ(Decode("\x1b[1~"), "x52");

@@ -26,6 +26,7 @@
 #include "platform/MemoryHost.h"
 #include "platform/Screen.h"
 #include "platform/Speaker.h"
+#include "setup/SetupCommand.h"
 #include "setup/set.h"
 #include "store/Customisation.h"
 #include "store/DataFile.h"
@@ -65,6 +66,7 @@ inline void ResetAll(bool colour = true) {
     file::ResetTable();
     file::ResetCustomisation();
     set::Reset();
+    set::ResetSetup();
     screen::Reset();
     Review::Reset();
     folder::Reset();

@@ -66,7 +66,7 @@ struct HintTexts {
 HintTexts HintsOf(HintSet mode);
 
 // The banner on row 0.
-constexpr std::string_view kBanner = "Quorvel  ver. 1.01  -  catalogue of photographs and recordings";
+constexpr std::string_view kBanner = "Quorvel  ver. " QUORVEL_VERSION "  -  catalogue of photographs and recordings";
 
 void ShowHints(HintSet mode);
 void ClearHints(HintSet mode);

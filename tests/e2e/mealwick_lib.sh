@@ -78,8 +78,12 @@ keys() { tm send-keys -t "$MW_SESSION" "$@"; }
 text() { tm send-keys -t "$MW_SESSION" -l -- "$1"; }
 line() { text "$1"; keys Enter; }
 
-# The terminal as it was before: canonical input and echo again.
+keypad_flags() { tm display-message -p -t "$MW_SESSION" '#{keypad_cursor_flag}#{keypad_flag}'; }
+
+# The terminal as it was before: canonical input and echo again, the normal
+# screen, the keypad out of application mode.
 check_terminal_restored() {
+    [ "$(keypad_flags)" = "00" ] || fail "the keypad was left in application mode"
     grep -qE '(^| )icanon( |$)' "$MW_DIR/stty" || fail "the terminal was left without icanon"
     grep -qE '(^| )echo( |$)' "$MW_DIR/stty" || fail "the terminal was left without echo"
     [ "$(tm display-message -p -t "$MW_SESSION" '#{alternate_on}')" = "0" ] || fail "still on the alternate screen"

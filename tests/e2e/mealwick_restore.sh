@@ -1,5 +1,6 @@
 # mealwick end to end: the terminal comes back after Ctrl-C, SIGTERM and
-# SIGHUP; a terminal that is too small shows a notice until it is larger.
+# SIGHUP (after a crash: conformance.sh); a terminal that is too small shows
+# a notice until it is larger.
 source "$(dirname "$0")/mealwick_lib.sh"
 
 run_until_menu() {

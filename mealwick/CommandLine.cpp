@@ -1,0 +1,74 @@
+#include "CommandLine.h"
+
+#include <string_view>
+
+namespace CommandLine {
+
+namespace {
+
+const char* const usage =
+    "Usage: mealwick\n"
+    "       mealwick --help | --version\n";
+
+const char* const help =
+    "Usage: mealwick\n"
+    "       mealwick --help | --version\n"
+    "\n"
+    "Keeps up to 99 recipes in RECIPE.DAT, RECIP1.DAT, RECIPE.CNT, CLASS.DAT and\n"
+    "SCLASS.DAT in the current directory (created empty when missing). Needs a\n"
+    "terminal of 80 x 25.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help         show this help and end\n"
+    "  -V, --version      show the version and end\n"
+    "\n"
+    "Keys: terminals that keep F1 ... F10 for themselves: Alt+1 ... Alt+0 give\n"
+    "F1 ... F10.\n"
+    "\n"
+    "Environment:\n"
+    "  MEALWICK_PRINTER   where printouts go: a file (bytes appended), |command\n"
+    "                     (piped unchanged), text:|command (as UTF-8 text); not\n"
+    "                     set: the default CUPS printer, as text, through lp\n"
+    "  TERM               the terminal type; one that cannot place the cursor is refused\n"
+    "  ESCDELAY           milliseconds a lone ESC is waited for (default 25)\n"
+    "  NO_COLOR           when set, the monochrome display\n"
+    "\n"
+    "Exit status: 0 when the program ends, 1 when it cannot start or its files\n"
+    "cannot be used, 2 for a command line it does not understand.\n";
+
+Request Refused(std::string why) {
+  Request r;
+  r.action = Action::Refuse;
+  r.error = std::move(why);
+  return r;
+}
+
+}  // namespace
+
+Request Parse(int argc, const char* const* argv) {
+  Request request;
+  bool words = false;  // after "--"
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (!words && arg.size() > 1 && arg[0] == '-') {
+      if (arg == "--") {
+        words = true;
+      } else if (arg == "-h" || arg == "--help") {
+        if (request.action == Action::Run) request.action = Action::Help;
+      } else if (arg == "-V" || arg == "--version") {
+        if (request.action == Action::Run) request.action = Action::Version;
+      } else {
+        return Refused("unknown option '" + std::string(arg) + "'");
+      }
+      continue;
+    }
+    return Refused("no file name is taken: '" + std::string(arg) +
+                   "' (the recipe files are those of the current directory)");
+  }
+  return request;
+}
+
+const char* Usage() { return usage; }
+const char* Help() { return help; }
+
+}  // namespace CommandLine

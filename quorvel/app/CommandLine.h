@@ -1,0 +1,27 @@
+// The words after the program's name: the options quorvel answers
+// (-h/--help, -V/--version, --export=csv|json) and the data-file name, which
+// is everything else, joined with blanks as the shell split it. After "--"
+// every word is part of the name, even one that begins with '-'.
+#pragma once
+
+#include <string>
+
+namespace CommandLine {
+
+enum class Action { Run, Help, Version, Export, Refuse };
+enum class Format { None, Csv, Json };
+
+struct Request {
+    Action action = Action::Run;
+    Format format = Format::None;
+    std::string name;   // the words of the name, from the first non-blank character
+    std::string error;  // why the command line is refused (Action::Refuse)
+};
+
+Request Parse(int argc, const char* const* argv);
+
+// The usage and the help text of --help.
+const char* Usage();
+const char* Help();
+
+}  // namespace CommandLine

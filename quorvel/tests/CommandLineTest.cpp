@@ -1,0 +1,57 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using CommandLine::Action;
+
+CommandLine::Request ParseWords(std::vector<const char*> words) {
+    words.insert(words.begin(), "quorvel");
+    return CommandLine::Parse(static_cast<int>(words.size()), words.data());
+}
+
+TEST(CommandLine, OptionsAndNames) {
+    struct Case {
+        std::vector<const char*> words;
+        Action action;
+        const char* name;
+    };
+    const Case cases[] = {
+        {{}, Action::Run, ""},
+        {{"PHOTOS"}, Action::Run, "PHOTOS"},
+        {{"My", "Photos"}, Action::Run, "My Photos"},
+        {{" ", "PHOTOS"}, Action::Run, "PHOTOS"},
+        {{"-h"}, Action::Help, ""},
+        {{"--help"}, Action::Help, ""},
+        {{"-V"}, Action::Version, ""},
+        {{"--version"}, Action::Version, ""},
+        {{"PHOTOS", "--help"}, Action::Help, "PHOTOS"},
+        {{"--", "-h"}, Action::Run, "-h"},
+        {{"--", "--", "x"}, Action::Run, "-- x"},
+        {{"-"}, Action::Run, "-"},
+    };
+    for (const Case& c : cases) {
+        const CommandLine::Request r = ParseWords(c.words);
+        EXPECT_EQ(r.action, c.action) << (c.words.empty() ? "(none)" : c.words[0]);
+        EXPECT_EQ(r.name, c.name) << (c.words.empty() ? "(none)" : c.words[0]);
+    }
+}
+
+TEST(CommandLine, UnknownOptionsAreRefusedByName) {
+    for (const char* word : {"-x", "--bogus", "-help", "--helpme"}) {
+        const CommandLine::Request r = ParseWords({"PHOTOS", word});
+        EXPECT_EQ(r.action, Action::Refuse) << word;
+        EXPECT_NE(r.error.find(word), std::string::npos) << r.error;
+    }
+}
+
+TEST(CommandLine, HelpNamesTheAltKeysAndTheEnvironment) {
+    const std::string help = CommandLine::Help();
+    for (const char* word : {"Alt+1", "Alt+0", "QUORVEL_PRINTER", "TERM", "ESCDELAY", "NO_COLOR", "--version"})
+        EXPECT_NE(help.find(word), std::string::npos) << word;
+}
+
+}  // namespace

@@ -1,0 +1,243 @@
+# What both programs must do alike at a real terminal, checked against one
+# of them: conformance.sh quorvel|mealwick, with PROGRAM_BIN naming its
+# binary. The two programs share no code, so this one script keeps their
+# terminal behaviour from drifting apart. Each case is a function named
+# case_<what>; a case that does not apply to the program under test says
+# so and passes.
+#
+# Each run has its own tmux server (tmux -L with a name of its own) and
+# ends only that one. The program runs under a wrapper shell that writes its
+# process id, its exit status and whether the terminal modes came back into
+# the case's directory, shows "EXIT <status>" and stays, so that the pane
+# can still be read after the program has ended.
+set -u
+
+PROGRAM="${1:-}"
+case "$PROGRAM" in
+    quorvel | mealwick) ;;
+    *) echo "usage: conformance.sh quorvel|mealwick" >&2; exit 2 ;;
+esac
+: "${PROGRAM_BIN:?PROGRAM_BIN names the binary under test}"
+
+if ! command -v tmux >/dev/null 2>&1; then
+    echo "tmux is not installed: skipped"
+    exit 77
+fi
+
+CF_SERVER="conformance-$PROGRAM-$$-${RANDOM}"
+CF_ROOT="$(mktemp -d "${TMPDIR:-/tmp}/conformance-$PROGRAM.XXXXXX")"
+CF_CONFIG="$CF_ROOT/tmux.conf"
+CF_TIMEOUT="${CF_TIMEOUT:-30}"
+CF_SESSION=""
+CF_DIR=""
+cat >"$CF_CONFIG" <<'CONF'
+set -g status off
+set -g remain-on-exit on
+set -s escape-time 0
+set -s exit-empty off
+CONF
+
+tm() { tmux -L "$CF_SERVER" -f "$CF_CONFIG" "$@"; }
+
+cf_cleanup() {
+    tm kill-server >/dev/null 2>&1 || true
+    rm -rf "$CF_ROOT" "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$CF_SERVER"
+}
+trap cf_cleanup EXIT
+
+screen() { tm capture-pane -p -t "$CF_SESSION" "$@"; }
+pane() { tm display-message -p -t "$CF_SESSION" "$1"; }
+keys() { tm send-keys -t "$CF_SESSION" "$@"; }
+
+# A failed check ends the case (it runs in a subshell) with the screen shown.
+fail() {
+    echo "FAIL: $PROGRAM: $*" >&2
+    if [ -n "$CF_SESSION" ]; then
+        echo "--- screen of $CF_SESSION ---" >&2
+        screen >&2 || true
+    fi
+    exit 1
+}
+
+# Polls (a sleep is never an assertion) until the check succeeds.
+wait_until() {
+    local what="$1"
+    shift
+    local deadline=$((SECONDS + CF_TIMEOUT))
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for $what"
+        sleep 0.05
+    done
+}
+has_text() { screen | grep -qF -- "$1"; }
+wait_for() { wait_until "\"$1\"" has_text "$1"; }
+
+# The program has ended; its status is in the case's directory.
+ended() { [ -s "$CF_DIR/status" ]; }
+wait_end() { wait_until "the program to end" ended; }
+exit_status() { cat "$CF_DIR/status"; }
+
+# launch NAME ENV [ARGS]: a fresh directory for the case (CF_DIR, also the
+# program's working directory; files can be put there first with prepare)
+# and a detached 80 x 25 session running the program in it with the
+# environment settings ENV ("TERM=xterm-256color LC_ALL=C.UTF-8").
+prepare() {
+    CF_DIR="$CF_ROOT/$1"
+    mkdir -p "$CF_DIR"
+}
+launch() {
+    local name="$1" env="$2" args="${3:-}"
+    [ -d "$CF_ROOT/$name" ] || prepare "$name"
+    cat >"$CF_DIR/wrapper.sh" <<WRAP
+cd '$CF_DIR' || exit 1
+before=\$(stty -g)
+sh -c 'echo \$\$ > pid; exec env $env "\$0" "\$@"' '$PROGRAM_BIN' $args
+rc=\$?
+if [ "\$(stty -g)" = "\$before" ]; then echo restored > modes; else echo changed > modes; fi
+echo \$rc > status
+echo
+echo "EXIT \$rc"
+read x
+WRAP
+    CF_SESSION="$name"
+    tm new-session -d -s "$name" -x 80 -y 25 "sh '$CF_DIR/wrapper.sh'" || fail "cannot start tmux"
+}
+program_pid() { cat "$CF_DIR/pid"; }
+
+# The program at its first screen that takes commands: quorvel at the main
+# menu of a data file CONF of one entry named on the command line, mealwick
+# at the main menu after the title screen.
+launch_ready() {
+    local name="$1" env="${2:-TERM=xterm-256color LC_ALL=C.UTF-8}"
+    prepare "$name"
+    case "$PROGRAM" in
+        quorvel)
+            printf '%-12s%-14s%-35s%-1s\032' 87-133 "" "Golden Gate Bridge" 6 >"$CF_DIR/CONF.DAT"
+            launch "$name" "$env" CONF
+            wait_for "CONF.DAT"
+            wait_for "Complete"
+            ;;
+        mealwick)
+            launch "$name" "$env"
+            wait_for "Strike Any Key"
+            keys Space
+            wait_for "Enter your Selection"
+            ;;
+    esac
+}
+
+# Leaves the program the ordinary way from its main menu.
+quit_from_menu() {
+    case "$PROGRAM" in
+        quorvel)
+            keys Escape
+            wait_for "No update exit"
+            keys N
+            ;;
+        mealwick) keys x ;;
+    esac
+}
+
+# After the end: the modes the terminal had, the normal screen, a cursor,
+# the keypad out of application mode.
+check_restored() {
+    [ "$(cat "$CF_DIR/modes")" = restored ] || fail "terminal modes not restored after $1"
+    [ "$(pane '#{keypad_cursor_flag}#{keypad_flag}')" = 00 ] || fail "keypad left in application mode after $1"
+    [ "$(pane '#{alternate_on}')" = 0 ] || fail "still on the alternate screen after $1"
+    [ "$(pane '#{cursor_flag}')" = 1 ] || fail "cursor not visible after $1"
+}
+
+# --- cases -------------------------------------------------------------
+
+# A terminal type that cannot be used is refused at once, with a message
+# naming it, instead of a blank screen.
+case_unusable_term() {
+    local terms="no-such-terminal"
+    # mealwick's refusal of TERM=dumb lands separately; until it has, only
+    # quorvel is held to it.
+    [ "$PROGRAM" = quorvel ] && terms="dumb $terms"
+    local term
+    for term in $terms; do
+        launch "term-$term" "TERM=$term"
+        wait_end
+        local status
+        status="$(exit_status)"
+        [ "$status" = 1 ] || fail "TERM=$term: exit status $status"
+        has_text "$term" || fail "TERM=$term: no message naming it"
+        tm kill-session -t "term-$term"
+    done
+}
+
+# The terminal comes back after the ordinary end and after SIGTERM and
+# SIGHUP.
+case_restore_terminal() {
+    launch_ready restore-normal
+    quit_from_menu
+    wait_end
+    local status
+    status="$(exit_status)"
+    [ "$status" = 0 ] || fail "the ordinary end gave status $status"
+    check_restored "the ordinary end"
+
+    local signal
+    for signal in TERM HUP; do
+        launch_ready "restore-$signal" "TERM=tmux-256color LC_ALL=C.UTF-8"
+        kill "-$signal" "$(program_pid)"
+        wait_end
+        check_restored "SIG$signal"
+    done
+}
+
+# A crash (SIGSEGV, SIGABRT) ends the program with the signal's status and
+# gives the terminal back all the same, its keypad included.
+case_restore_after_crash() {
+    local signal status expected
+    for signal in SEGV ABRT; do
+        launch_ready "crash-$signal"
+        kill "-$signal" "$(program_pid)"
+        wait_end
+        status="$(exit_status)"
+        expected=$((128 + $(kill -l "$signal")))
+        [ "$status" = "$expected" ] || fail "SIG$signal gave status $status"
+        check_restored "SIG$signal"
+    done
+}
+
+# ESC and the key after it, arriving together (typed ahead while the
+# program was busy, or typed fast), are two keys: quorvel's main menu
+# opens Complete on ESC and N leaves it without saving; mealwick's recipe
+# form is left on ESC and 2 then opens the recipe display.
+case_esc_then_key() {
+    launch_ready esc-key
+    case "$PROGRAM" in
+        quorvel)
+            keys Escape N
+            wait_end
+            [ "$(exit_status)" = 0 ] || fail "ESC N: exit status $(exit_status)"
+            ;;
+        mealwick)
+            keys 1
+            wait_for "< Ingredients >"
+            keys Escape 2
+            wait_for "Enter the Recipe # (0 to end)"
+            keys 0 Enter
+            wait_for "Enter your Selection"
+            quit_from_menu
+            wait_end
+            ;;
+    esac
+}
+
+# --- driver ------------------------------------------------------------
+
+CASES="unusable_term restore_terminal restore_after_crash esc_then_key"
+failed=0
+for c in $CASES; do
+    if (case_"$c"); then
+        echo "ok: $PROGRAM: $c"
+    else
+        failed=1
+    fi
+done
+[ "$failed" = 0 ] || exit 1
+echo "PASS: $PROGRAM conforms"
