@@ -4,7 +4,7 @@ PRESET ?= default
 PREFIX ?= /usr/local
 BUILD_DIR := $(if $(filter asan,$(PRESET)),build-asan,build)
 
-.PHONY: all build test run run-mealwick install setup clean
+.PHONY: all build test run run-mealwick install uninstall setup clean
 
 all: build
 
@@ -35,8 +35,13 @@ run-mealwick: build
 	  echo "Recipe files in $$dir" && \
 	  cd "$$dir" && "$(CURDIR)/$(BUILD_DIR)/bin/mealwick"
 
+# The stripped programs into $(DESTDIR)$(PREFIX)/bin, their man pages into
+# $(DESTDIR)$(PREFIX)/share/man/man1. uninstall removes exactly those files.
 install: build
-	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix $(PREFIX) --strip
+
+uninstall: build
+	scripts/uninstall $(BUILD_DIR) "$(PREFIX)" "$(DESTDIR)"
 
 clean:
 	rm -rf build build-asan

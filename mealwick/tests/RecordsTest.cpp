@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "Fields.h"
@@ -16,8 +17,25 @@ namespace {
 class RecordsTest : public ::testing::Test {
  protected:
   void SetUp() override { Records::Reset(); }
-  void TearDown() override { Records::Reset(); }
+  void TearDown() override {
+    Records::Reset();
+    if (ordinary_ && seteuid(0) != 0) std::abort();
+  }
+  // Root may write any file, so a test of what cannot be written runs as an
+  // ordinary user (nobody) when root runs the tests; false when root cannot
+  // take that identity. The directory gets the mode given (for root's sake
+  // open to that user).
+  bool AsOrdinaryUser(mode_t dirMode) {
+    if (chmod(dir.Path().c_str(), geteuid() == 0 ? dirMode : (dirMode & 0700)) != 0) return false;
+    if (geteuid() != 0) return true;
+    if (seteuid(65534) != 0) return false;
+    ordinary_ = true;
+    return true;
+  }
   TempDir dir;
+
+ private:
+  bool ordinary_ = false;
 };
 
 TEST_F(RecordsTest, FirstRunCreatesFiveEmptyFiles) {
@@ -157,7 +175,7 @@ TEST_F(RecordsTest, IngredientRecordLayout) {
 TEST_F(RecordsTest, ReadOnlyFileIsReadButNotWritten) {
   dir.Write("RECIPE.CNT", std::string(" 1          ", 12));
   ASSERT_EQ(chmod((dir.Path() + "/RECIPE.CNT").c_str(), 0444), 0);
-  if (access((dir.Path() + "/RECIPE.CNT").c_str(), W_OK) == 0) GTEST_SKIP() << "running as root";
+  if (!AsOrdinaryUser(0777)) GTEST_SKIP() << "cannot run here: root cannot take an ordinary user's identity";
   ASSERT_TRUE(Records::OpenRecipeFiles());
   EXPECT_EQ(Records::Counts().recipes, 1);
   Records::SetRecipeCount(2);
@@ -167,8 +185,7 @@ TEST_F(RecordsTest, ReadOnlyFileIsReadButNotWritten) {
 }
 
 TEST_F(RecordsTest, UnwritableDirectoryIsReported) {
-  ASSERT_EQ(chmod(dir.Path().c_str(), 0555), 0);
-  if (access(dir.Path().c_str(), W_OK) == 0) GTEST_SKIP() << "running as root";
+  if (!AsOrdinaryUser(0555)) GTEST_SKIP() << "cannot run here: root cannot take an ordinary user's identity";
   EXPECT_FALSE(Records::OpenRecipeFiles());
   EXPECT_NE(Records::LastError().find("RECIPE.DAT cannot be opened"), std::string::npos)
       << Records::LastError();

@@ -24,8 +24,9 @@ struct IdleStep {
 struct CheckStep {
     std::function<void()> check;
 };
+struct NoWaitStep {};
 
-using Step = std::variant<KeyStep, BreakStep, SignalStep, IdleStep, CheckStep>;
+using Step = std::variant<KeyStep, BreakStep, SignalStep, IdleStep, CheckStep, NoWaitStep>;
 
 struct State {
     std::deque<Step> script;
@@ -91,12 +92,23 @@ void Idle(std::uint32_t ms) { state.script.push_back(IdleStep{ms}); }
 
 void Check(std::function<void()> check) { state.script.push_back(CheckStep{std::move(check)}); }
 
+void NoWait() { state.script.push_back(NoWaitStep{}); }
+
 std::size_t KeysLeft() {
     std::size_t n = 0;
     for (const Step& step : state.script)
-        if (!std::holds_alternative<CheckStep>(step)) ++n;
+        if (!std::holds_alternative<CheckStep>(step) && !std::holds_alternative<NoWaitStep>(step)) ++n;
     return n;
 }
+
+std::size_t ChecksLeft() {
+    std::size_t n = 0;
+    for (const Step& step : state.script)
+        if (std::holds_alternative<CheckStep>(step)) ++n;
+    return n;
+}
+
+void DropScript() { state.script.clear(); }
 
 std::size_t Waits() { return state.waits; }
 
@@ -149,7 +161,9 @@ Input Wait(int timeoutMs) {
     }
     ++state.waits;
     RunChecks();
-    if (state.script.empty()) throw ScriptEnded{ScreenText()};
+    if (state.script.empty()) throw ScriptEnded("the script ran out of keys", ScreenText());
+    if (std::holds_alternative<NoWaitStep>(state.script.front()))
+        throw ScriptEnded("the program waited for a key where the script says it must not", ScreenText());
     if (auto* idle = std::get_if<IdleStep>(&state.script.front())) {
         if (timeoutMs < 0) {
             state.now += idle->ms;

@@ -7,21 +7,26 @@
 // delivered. Keys marked as typed ahead are also seen by a mere look at the
 // keyboard (a poll); ordinary script keys arrive only when the program
 // blocks. When the program blocks and the script has no key left, the host
-// throws ScriptEnded, which ends the scenario instead of hanging it.
+// throws ScriptEnded, which ends the scenario instead of hanging it; so does
+// a block where the script says the program must not wait (NoWait).
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/Keyboard.h"
 
 namespace MemoryHost {
 
-struct ScriptEnded {
-    std::string screen;  // the screen's text when the keys ran out
+struct ScriptEnded : std::runtime_error {
+    ScriptEnded(const std::string& why, std::string shown)
+        : std::runtime_error(why + "; the screen was:\n" + shown), screen(std::move(shown)) {}
+    std::string screen;  // the screen's text when the program waited
 };
 
 struct ToneEvent {
@@ -43,8 +48,14 @@ void Break();                            // Ctrl-C
 void Signal(int signal);                 // SIGHUP or SIGTERM arrives
 void Idle(std::uint32_t ms);             // no key for this long
 void Check(std::function<void()> check); // runs when the program next waits
+void NoWait();                           // the program must not wait here
 
+// Steps not yet used: keys (and breaks, signals, idle times), and checks
+// that have not run. NoWait marks are not counted.
 std::size_t KeysLeft();
+std::size_t ChecksLeft();
+// Empties the script.
+void DropScript();
 
 // How many times the program has waited for input (blocking waits).
 std::size_t Waits();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "OwnMounts.h"
 #include "TempDir.h"
 #include "platform/Files.h"
 #include "platform/dosio.h"
@@ -234,38 +235,42 @@ TEST_F(DosioTest, WriteToAFileOpenedForReadingIsDenied) {
 }
 
 TEST_F(DosioTest, FullDiskIsIncomplete) {
-    if (!dir.mountTmpfs("small", "size=64k")) GTEST_SKIP() << "needs root to mount a tmpfs";
-    dosio::FileHandle h = 0;
-    ASSERT_EQ(dosio::Create(h, "small\\big.dat", true), IoResult::ok);
-    const std::vector<char> block(4096, 'x');
-    IoResult r = IoResult::ok;
-    for (int i = 0; i < 64 && r == IoResult::ok; ++i) r = dosio::WriteBytes(h, block.data(), 4096);
-    EXPECT_EQ(r, IoResult::incomplete);
-    EXPECT_EQ(dosio::WriteChar(h, 'y'), IoResult::incomplete);
-    dosio::Close(h);
-    EXPECT_EQ(dosio::CriticalMarker(), -1);
+    OwnMounts::InOwnMountNamespace([&] {
+        ASSERT_TRUE(dir.mountTmpfs("small", "size=64k"));
+        dosio::FileHandle h = 0;
+        ASSERT_EQ(dosio::Create(h, "small\\big.dat", true), IoResult::ok);
+        const std::vector<char> block(4096, 'x');
+        IoResult r = IoResult::ok;
+        for (int i = 0; i < 64 && r == IoResult::ok; ++i) r = dosio::WriteBytes(h, block.data(), 4096);
+        EXPECT_EQ(r, IoResult::incomplete);
+        EXPECT_EQ(dosio::WriteChar(h, 'y'), IoResult::incomplete);
+        dosio::Close(h);
+        EXPECT_EQ(dosio::CriticalMarker(), -1);
+    });
 }
 
 TEST_F(DosioTest, DevFullIsIncomplete) {
     dosio::FileHandle h = 0;
-    if (dosio::Open(h, "\\dev\\full", 1) != IoResult::ok) GTEST_SKIP() << "no /dev/full";
+    if (dosio::Open(h, "\\dev\\full", 1) != IoResult::ok) GTEST_SKIP() << "cannot run here: no /dev/full";
     EXPECT_EQ(dosio::WriteString(h, "entries"), IoResult::incomplete);
     EXPECT_EQ(dosio::WriteChar(h, '\n'), IoResult::incomplete);
     dosio::Close(h);
 }
 
 TEST_F(DosioTest, ReadOnlyFileSystemIsWriteProtected) {
-    if (!dir.mountTmpfs("ro", "size=64k")) GTEST_SKIP() << "needs root to mount a tmpfs";
-    TempDir::write("ro/kept.dat", "kept");
-    ASSERT_TRUE(dir.remountReadOnly());
-    dosio::FileHandle h = 0;
-    EXPECT_EQ(dosio::Create(h, "ro\\new.dat", true), IoResult::writeProtected);
-    EXPECT_EQ(dosio::CriticalMarker(), 0);
-    EXPECT_EQ(dosio::Open(h, "ro\\kept.dat", 1), IoResult::writeProtected);
-    EXPECT_EQ(dosio::Delete("ro\\kept.dat"), IoResult::writeProtected);
-    ASSERT_EQ(dosio::Open(h, "ro\\kept.dat", 0), IoResult::ok);
-    EXPECT_EQ(dosio::CriticalMarker(), -1);
-    dosio::Close(h);
+    OwnMounts::InOwnMountNamespace([&] {
+        ASSERT_TRUE(dir.mountTmpfs("ro", "size=64k"));
+        TempDir::write("ro/kept.dat", "kept");
+        ASSERT_TRUE(dir.remountReadOnly());
+        dosio::FileHandle h = 0;
+        EXPECT_EQ(dosio::Create(h, "ro\\new.dat", true), IoResult::writeProtected);
+        EXPECT_EQ(dosio::CriticalMarker(), 0);
+        EXPECT_EQ(dosio::Open(h, "ro\\kept.dat", 1), IoResult::writeProtected);
+        EXPECT_EQ(dosio::Delete("ro\\kept.dat"), IoResult::writeProtected);
+        ASSERT_EQ(dosio::Open(h, "ro\\kept.dat", 0), IoResult::ok);
+        EXPECT_EQ(dosio::CriticalMarker(), -1);
+        dosio::Close(h);
+    });
 }
 
 TEST_F(DosioTest, ReadOnlyFileIsAccessDenied) {
@@ -275,7 +280,7 @@ TEST_F(DosioTest, ReadOnlyFileIsAccessDenied) {
     const bool root = geteuid() == 0;
     if (root) {
         chmod(dir.path().c_str(), 0777);
-        if (seteuid(65534) != 0) GTEST_SKIP() << "cannot take an ordinary user's identity";
+        if (seteuid(65534) != 0) GTEST_SKIP() << "cannot run here: root cannot take an ordinary user's identity";
     }
     dosio::FileHandle h = 0;
     const IoResult open = dosio::Open(h, "locked.dat", 1);

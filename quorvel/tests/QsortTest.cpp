@@ -11,7 +11,7 @@
 
 namespace {
 
-class QsortTest : public ::testing::Test {
+class QsortTest : public Scenario::Test {
 protected:
     void SetUp() override { Scenario::ResetAll(); }
 };

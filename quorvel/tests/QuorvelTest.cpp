@@ -348,7 +348,7 @@ TEST_F(QuorvelTest, ExitAndUpdateWritesASortedTableAtOnce) {
     CommandLine("CAT");
     Keys("AA");
     Complete('E');
-    AtWait([] { FAIL() << "no question expected"; });
+    Scenario::NoWait();  // no question: the table was sorted
     EXPECT_EQ(Quorvel::Run(), 0);
     EXPECT_EQ(TempDir::read("CAT.DAT"), DataFile({"A", "B"}));
     EXPECT_EQ(MemoryHost::KeysLeft(), 0u);

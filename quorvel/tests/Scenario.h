@@ -45,10 +45,25 @@
 
 namespace Scenario {
 
+// A scenario ends with its script used up: a key the program never read, or
+// a check queued after the program's last wait (which would never run), fails
+// the test. Where the program must end, or go on, without waiting for a key
+// again, the script says so with NoWait(): a wait there fails the test.
+// The script is emptied, so that nothing left over is blamed on the next case.
+inline void ExpectScriptUsedUp() {
+    const std::size_t keys = MemoryHost::KeysLeft();
+    const std::size_t checks = MemoryHost::ChecksLeft();
+    if (keys > 0 || checks > 0)
+        ADD_FAILURE() << "the scenario ended with " << keys << " scripted key(s) unread and " << checks
+                      << " check(s) that never ran (queued after the program's last wait?)";
+    MemoryHost::DropScript();
+}
+
 // Clean state of the platform and of every module. The display starts as it
 // does on a colour terminal once the default settings are applied: colour
 // adapter, Colour mode, default role colours, sound style Silent.
 inline void ResetAll(bool colour = true) {
+    ExpectScriptUsedUp();
     MemoryHost::Reset();
     MemoryHost::SetColour(colour);
     Keyboard::Reset();
@@ -92,6 +107,7 @@ inline void Backspace() { MemoryHost::Key(Keyboard::Ordinary(Keyboard::kBackspac
 inline void Tab() { MemoryHost::Key(Keyboard::Ordinary(Keyboard::kTab)); }
 template <typename F>
 inline void AtWait(F check) { MemoryHost::Check(check); }
+inline void NoWait() { MemoryHost::NoWait(); }
 
 // A key script in one string: ordinary characters stand for themselves,
 // '\n' is ENTER, and names in braces are the other keys: {Enter} {Esc} {BS}
@@ -178,10 +194,12 @@ inline int Beeps() {
     return n;
 }
 
-// A fixture that starts every test from ResetAll (colour).
+// A fixture that starts every test from ResetAll (colour) and ends it with
+// its script used up.
 class Test : public ::testing::Test {
 protected:
     void SetUp() override { ResetAll(); }
+    void TearDown() override { ExpectScriptUsedUp(); }
 };
 
 }  // namespace Scenario

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "OwnMounts.h"
 #include "Scenario.h"
 #include "TempDir.h"
 #include "setup/set.h"
@@ -51,7 +52,10 @@ protected:
         set::Reset();
         dosio::Reset();
     }
-    void TearDown() override { set::Reset(); }
+    void TearDown() override {
+        set::Reset();
+        Scenario::Test::TearDown();
+    }
     static void Load(bool colour) {
         MemoryHost::SetColour(colour);
         set::LoadSettings();
@@ -227,13 +231,15 @@ TEST_F(SetTest, DataPathsInEitherFormAndCase) {
 }
 
 TEST_F(SetTest, AStartDirectoryThatCannotBeWrittenTo) {
-    if (!start.mountTmpfs("ro", "size=64k")) GTEST_SKIP() << "needs root to mount a tmpfs";
-    ASSERT_TRUE(start.remountReadOnly());
-    ASSERT_EQ(chdir("ro"), 0);
-    Load(true);
-    set::WriteSettings();
-    EXPECT_EQ(Scenario::Trimmed(24).substr(0, 24), "Unable to write to disk.");
-    EXPECT_EQ(set::Record().sound, 2);  // still in force in memory
+    OwnMounts::InOwnMountNamespace([&] {
+        ASSERT_TRUE(start.mountTmpfs("ro", "size=64k"));
+        ASSERT_TRUE(start.remountReadOnly());
+        ASSERT_EQ(chdir("ro"), 0);
+        Load(true);
+        set::WriteSettings();
+        EXPECT_EQ(Scenario::Trimmed(24).substr(0, 24), "Unable to write to disk.");
+        EXPECT_EQ(set::Record().sound, 2);  // still in force in memory
+    });
 }
 
 }  // namespace

@@ -38,8 +38,8 @@ public:
         if (chdir(path_.c_str()) != 0) std::abort();
     }
 
-    // Mounts a small tmpfs on the subdirectory name (root only); false when
-    // that is not possible here.
+    // Mounts a small tmpfs on the subdirectory name; false when that is not
+    // possible here (it needs root, as in OwnMounts::InOwnMountNamespace).
     bool mountTmpfs(const std::string& name, const char* options) {
         const std::string dir = path_ + "/" + name;
         mkdir(dir.c_str(), 0755);

@@ -20,7 +20,7 @@ esac
 : "${PROGRAM_BIN:?PROGRAM_BIN names the binary under test}"
 
 if ! command -v tmux >/dev/null 2>&1; then
-    echo "tmux is not installed: skipped"
+    echo "cannot run here: tmux is not installed"
     exit 77
 fi
 

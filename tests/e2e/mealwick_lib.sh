@@ -7,6 +7,13 @@
 
 set -u
 
+# A machine without tmux cannot run these tests: status 77 reports them
+# skipped, with a reason of the kind CI accepts ("cannot run here: ...").
+if ! command -v tmux >/dev/null 2>&1; then
+  echo "cannot run here: tmux is not installed"
+  exit 77
+fi
+
 : "${MEALWICK_BIN:?MEALWICK_BIN names the mealwick binary}"
 
 MW_SERVER="mealwick-e2e-$$-${RANDOM}"

@@ -3,7 +3,6 @@
 # list on the screen in class order with RECIPE.SRT in place while it runs and
 # gone afterwards, the detail list of one class printed, the class list and
 # the choices list on the screen; X ends with status 0.
-command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipped"; exit 77; }
 source "$(dirname "$0")/mealwick_lib.sh"
 
 fit() { printf '%-*.*s' "$2" "$2" "$1"; }

@@ -5,8 +5,10 @@
 
 set -u
 
+# A machine without tmux cannot run these tests: status 77 reports them
+# skipped, with a reason of the kind CI accepts ("cannot run here: ...").
 if ! command -v tmux >/dev/null 2>&1; then
-    echo "tmux is not installed: skipped"
+    echo "cannot run here: tmux is not installed"
     exit 77
 fi
 
