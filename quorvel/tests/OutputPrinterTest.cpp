@@ -280,6 +280,17 @@ TEST_F(PrinterReportTest, AJobThePrinterCouldNotTakeIsReported) {
     EXPECT_EQ(shown, "The printer could not take the whole report.");
 }
 
+TEST_F(PrinterReportTest, APrinterThatFailsWhilePrintingEndsTheReportAndSaysSo) {
+    // The command takes nothing: once the pipe is full a write fails.
+    setenv("QUORVEL_PRINTER", "|exit 3", 1);
+    ASSERT_TRUE(Choose('E', "Pn"));
+    std::string shown;
+    AtWait([&] { shown = Message(); });
+    Keys(" ");
+    EXPECT_FALSE(Run(Roll("87-1", 950)));
+    EXPECT_EQ(shown, "Printer off-line: the report is incomplete.");
+}
+
 TEST_F(PrinterReportTest, TheLabelOptions) {
     report::SetMode('L');
     Keys("PL0\nP");
