@@ -351,6 +351,41 @@ TEST_F(OutputCommandTest, TerminateDuringMultiRescuesTheOpenFilesTable) {
     EXPECT_EQ(TempDir::read("OPEN.DAT"), Records({MakeEntry("O-1")}));
 }
 
+TEST_F(OutputCommandTest, CtrlBreakAnsweredNoDuringMultiThenEscapeKeepsTheTable) {
+    std::string many;
+    for (int i = 0; i < 30; ++i) {
+        const param::Entry e = MakeEntry("C-" + std::to_string(i));
+        many.append(reinterpret_cast<const char*>(&e), sizeof e);
+    }
+    TempDir::write("C.DAT", many + "\x1a");
+    Entries({MakeEntry("O-1"), MakeEntry("N-1")});
+    file::Table().changed = true;
+    file::Table().inOrder = false;
+    Keyboard::SetBreakHook(Quorvel::BreakHandler);
+    Keys("M");
+    Pick({"C.DAT"});
+    Keys("nPESn");  // no file names, Proceed, by Entry, to the screen, not sorted
+    // At the first full screen: Ctrl-Break, answered no; then ESC ends the
+    // report.
+    MemoryHost::Break();
+    std::string question;
+    AtWait([&] { question = Text(0, 24, 44); });
+    Keys("n");
+    std::string shown;
+    AtWait([&] { shown = MemoryHost::ScreenText(); });
+    Esc();
+    EXPECT_FALSE(OutputCommand::OutputCommand());
+    // Each File # is a group of its own: 11 entries and their empty lines.
+    EXPECT_EQ(question, "Ctrl-Break pressed!  Exit the program (y/n)?");
+    EXPECT_NE(shown.find("C-10"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Press ENTER or the Space Bar to continue."), std::string::npos) << shown;
+    const file::EntryTable& t = file::Table();
+    EXPECT_EQ(t.count, 2);
+    EXPECT_EQ(FileNoOf(t.entries[1]), Padded("N-1", 12));
+    EXPECT_TRUE(t.changed);
+    EXPECT_FALSE(file::TableAside());
+}
+
 TEST_F(OutputCommandTest, HelpAndEscapeInTheSourceMenuEndTheCommand) {
     Entries({MakeEntry("87-1")});
     int page = -1;
