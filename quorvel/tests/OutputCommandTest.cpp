@@ -42,6 +42,16 @@ std::string Records(std::initializer_list<param::Entry> entries) {
     return bytes + "\x1a";
 }
 
+// A data file of 30 entries C-0 ... C-29: more than a screen of report.
+void ThirtyEntries(const std::string& name) {
+    std::string bytes;
+    for (int i = 0; i < 30; ++i) {
+        const param::Entry e = MakeEntry("C-" + std::to_string(i));
+        bytes.append(reinterpret_cast<const char*>(&e), sizeof e);
+    }
+    TempDir::write(name, bytes + "\x1a");
+}
+
 // The end of the program at once (a signal) unwinds to the test.
 struct Ended {
     int status;
@@ -321,12 +331,7 @@ TEST_F(OutputCommandTest, MultiWithAnUnreadableFileKeepsTheTable) {
 TEST_F(OutputCommandTest, TerminateDuringMultiRescuesTheOpenFilesTable) {
     // C holds more than a screen: the report pauses after 22 lines, and the
     // signal arrives there.
-    std::string many;
-    for (int i = 0; i < 30; ++i) {
-        const param::Entry e = MakeEntry("C-" + std::to_string(i));
-        many.append(reinterpret_cast<const char*>(&e), sizeof e);
-    }
-    TempDir::write("C.DAT", many + "\x1a");
+    ThirtyEntries("C.DAT");
     TempDir::write("OPEN.DAT", Records({MakeEntry("O-1")}));
     Entries({MakeEntry("O-1"), MakeEntry("N-1")});
     file::Table().changed = true;
@@ -352,12 +357,7 @@ TEST_F(OutputCommandTest, TerminateDuringMultiRescuesTheOpenFilesTable) {
 }
 
 TEST_F(OutputCommandTest, CtrlBreakAnsweredNoDuringMultiThenEscapeKeepsTheTable) {
-    std::string many;
-    for (int i = 0; i < 30; ++i) {
-        const param::Entry e = MakeEntry("C-" + std::to_string(i));
-        many.append(reinterpret_cast<const char*>(&e), sizeof e);
-    }
-    TempDir::write("C.DAT", many + "\x1a");
+    ThirtyEntries("C.DAT");
     Entries({MakeEntry("O-1"), MakeEntry("N-1")});
     file::Table().changed = true;
     file::Table().inOrder = false;
