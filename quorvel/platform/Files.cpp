@@ -279,10 +279,24 @@ int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
     return fd;
 }
 
-// Open and create refuse directories as DOS does.
-bool IsDirectory(int fd) {
+// Opens a regular file and nothing else. The open itself never waits (a
+// FIFO without a writer would hold it for good) and never makes a terminal
+// the controlling one; a directory, FIFO, device or socket is refused as
+// DOS refuses a directory or a device name: access denied.
+Outcome OpenRegular(const std::string& path, int flags, mode_t mode, int& fd) {
+    fd = OpenRetrying(path.c_str(), flags | O_NONBLOCK | O_NOCTTY, mode);
+    if (fd < 0) {
+        // ENXIO: a FIFO without a reader, a socket, a device that is not there.
+        return errno == ENXIO ? Dos(Error::AccessDenied) : FromErrno(errno, Doing::Naming);
+    }
     struct stat st;
-    return fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        fd = -1;
+        return Dos(Error::AccessDenied);
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return Outcome{};
 }
 
 // The file that path names once every symbolic link on the way at its end
@@ -414,12 +428,9 @@ Outcome Open(std::string_view name, int mode, Handle& handle) {
     std::string path;
     Outcome failure;
     if (!Resolve(name, false, path, failure)) return failure;
-    const int fd = OpenRetrying(path.c_str(), flags);
-    if (fd < 0) return FromErrno(errno, Doing::Naming);
-    if (IsDirectory(fd)) {
-        close(fd);
-        return Dos(Error::AccessDenied);
-    }
+    int fd = -1;
+    const Outcome opened = OpenRegular(path, flags, 0, fd);
+    if (!opened.Ok()) return opened;
     return Adopt(fd, handle);
 }
 
@@ -427,8 +438,9 @@ Outcome Create(std::string_view name, Handle& handle) {
     std::string path;
     Outcome failure;
     if (!Resolve(name, true, path, failure)) return failure;
-    const int fd = OpenRetrying(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0666);
-    if (fd < 0) return FromErrno(errno, Doing::Naming);
+    int fd = -1;
+    const Outcome opened = OpenRegular(path, O_RDWR | O_CREAT | O_TRUNC, 0666, fd);
+    if (!opened.Ok()) return opened;
     const Outcome adopted = Adopt(fd, handle);
     if (adopted.Ok()) state.slots[handle - kFirstHandle].written = true;
     return adopted;
