@@ -17,6 +17,7 @@ namespace {
 std::string Reason(int err) { return std::strerror(err); }
 
 StepHook stepHook;
+std::string failingWrites;  // the file whose writes fail (tests)
 
 void Announce(Step step, const std::string& name) {
   if (stepHook) stepHook(step, name);
@@ -56,6 +57,10 @@ bool ReadAt(int fd, unsigned char* buffer, std::size_t size, off_t offset, std::
 
 bool WriteAt(int fd, const unsigned char* buffer, std::size_t size, off_t offset, const std::string& name) {
   Announce(Step::Write, name);
+  if (!failingWrites.empty() && strcasecmp(name.c_str(), failingWrites.c_str()) == 0) {
+    errno = ENOSPC;
+    return false;
+  }
   std::size_t done = 0;
   while (done < size) {
     ssize_t n = pwrite(fd, buffer + done, size - done, offset + static_cast<off_t>(done));
@@ -90,6 +95,37 @@ std::string ResolveName(const std::string& name) {
   return found;
 }
 
+int OpenFile(const std::string& path, int flags, bool& notFile) {
+  notFile = false;
+  int fd;
+  do {
+    fd = open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    // A FIFO without a reader, a socket, a device that is not there.
+    if (errno == ENXIO) {
+      notFile = true;
+      errno = EACCES;
+    }
+    return -1;
+  }
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool directory = S_ISDIR(st.st_mode);
+    close(fd);
+    notFile = !directory;
+    errno = directory ? EISDIR : EACCES;
+    return -1;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+std::string OpenFailure(const std::string& name, bool notFile) {
+  return "The file " + name + " cannot be opened: " +
+         (notFile ? std::string("it is not a regular file (a device, a pipe or a directory)") : Reason(errno)) + ".";
+}
+
 bool Open(File& file, const std::string& name, int length) {
   Close(file);
   file.length = length;
@@ -98,15 +134,16 @@ bool Open(File& file, const std::string& name, int length) {
   file.error.clear();
   struct stat st {};
   const bool existed = lstat(file.name.c_str(), &st) == 0;
-  int fd = open(file.name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+  bool notFile = false;
+  int fd = OpenFile(file.name, O_RDWR | O_CREAT, notFile);
+  if (fd < 0 && !notFile && (errno == EACCES || errno == EROFS || errno == EPERM)) {
     int err = errno;
-    fd = open(file.name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) errno = err;
+    fd = OpenFile(file.name, O_RDONLY, notFile);
+    if (fd < 0 && !notFile) errno = err;
     file.readOnly = fd >= 0;
   }
   if (fd < 0) {
-    file.error = "The file " + file.name + " cannot be opened: " + Reason(errno) + ".";
+    file.error = OpenFailure(file.name, notFile);
     return false;
   }
   file.fd = fd;
@@ -215,5 +252,7 @@ bool Remove(const std::string& name, std::string& error) {
 }
 
 void SetStepHook(StepHook hook) { stepHook = std::move(hook); }
+
+void FailWritesTo(const std::string& name) { failingWrites = name; }
 
 }  // namespace RecordFile

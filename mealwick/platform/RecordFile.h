@@ -23,6 +23,16 @@ struct File {
 // regard to letter case (an exact match first); name itself when none does.
 std::string ResolveName(const std::string& name);
 
+// Opens path with the flags of open(2), but only a regular file: the open
+// never waits (a FIFO without a writer would hold it for good) and never
+// makes a terminal the controlling one. -1 with errno set when it fails:
+// EISDIR for a directory; EACCES with notFile set for a FIFO, a device or a
+// socket.
+int OpenFile(const std::string& path, int flags, bool& notFile);
+
+// Why a file cannot be opened, in words, for OpenFile's failure.
+std::string OpenFailure(const std::string& name, bool notFile);
+
 // Opens (creating it empty when missing) the record file called name.
 // A file that may only be read is opened for reading; writes then fail.
 bool Open(File& file, const std::string& name, int length);
@@ -62,5 +72,9 @@ bool Remove(const std::string& name, std::string& error);
 enum class Step { Write, Sync, Cut, Remove, SyncDirectory };
 using StepHook = std::function<void(Step step, const std::string& name)>;
 void SetStepHook(StepHook hook);  // an empty hook: none
+
+// Tests: every write into the file called name (in any letter case) fails
+// as on a full disk, from now on; an empty name ends that.
+void FailWritesTo(const std::string& name);
 
 }  // namespace RecordFile

@@ -20,9 +20,10 @@ std::string Reason(const std::string& what, const std::string& name, int err) {
 
 bool Write(const std::string& name, std::string_view bytes, std::string& error) {
   const std::string path = RecordFile::ResolveName(name);
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  bool notFile = false;
+  const int fd = RecordFile::OpenFile(path, O_WRONLY | O_CREAT | O_TRUNC, notFile);
   if (fd < 0) {
-    error = Reason("created", name, errno);
+    error = notFile ? RecordFile::OpenFailure(name, true) : Reason("created", name, errno);
     return false;
   }
   while (!bytes.empty()) {
@@ -45,9 +46,10 @@ bool Write(const std::string& name, std::string_view bytes, std::string& error) 
 bool Read(const std::string& name, std::string& bytes, std::string& error) {
   bytes.clear();
   const std::string path = RecordFile::ResolveName(name);
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  bool notFile = false;
+  const int fd = RecordFile::OpenFile(path, O_RDONLY, notFile);
   if (fd < 0) {
-    error = Reason("opened", name, errno);
+    error = notFile ? RecordFile::OpenFailure(name, true) : Reason("opened", name, errno);
     return false;
   }
   char buffer[4096];

@@ -196,12 +196,37 @@ TEST_F(RecordsTest, UnwritableDirectoryIsReported) {
 namespace {
 
 TEST(RecordFile, AFailedWriteIsReportedInWords) {
+  TempDir dir;
   RecordFile::File file;
-  ASSERT_TRUE(RecordFile::Open(file, "/dev/full", 14));
+  ASSERT_TRUE(RecordFile::Open(file, "CLASS.DAT", 14));
+  RecordFile::FailWritesTo("CLASS.DAT");
   const char record[14] = "1   Desserts ";
   EXPECT_FALSE(RecordFile::Write(file, 1, record));
-  EXPECT_NE(file.error.find("cannot be written: No space left on device"), std::string::npos) << file.error;
+  RecordFile::FailWritesTo("");
+  EXPECT_NE(file.error.find("CLASS.DAT cannot be written: No space left on device"), std::string::npos) << file.error;
   RecordFile::Close(file);
+  EXPECT_EQ(dir.Read("CLASS.DAT"), "");
+}
+
+// A FIFO, a device or a directory under a record file's name is refused in
+// words at once, instead of an open or a read that waits for good.
+TEST(RecordFile, FifosDevicesAndDirectoriesAreNoRecordFiles) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo("RECIPE.DAT", 0644), 0);
+  ASSERT_EQ(symlink("/dev/zero", "CLASS.DAT"), 0);
+  ASSERT_EQ(mkdir("SCLASS.DAT", 0755), 0);
+  alarm(20);  // a refusal that waits after all fails the test instead of hanging it
+  for (const char* name : {"RECIPE.DAT", "recipe.dat", "CLASS.DAT", "SCLASS.DAT"}) {
+    RecordFile::File file;
+    EXPECT_FALSE(RecordFile::Open(file, name, 14)) << name;
+    const char* reason = std::string(name) == "SCLASS.DAT" ? "cannot be opened: Is a directory"
+                                                           : "cannot be opened: it is not a regular file";
+    EXPECT_NE(file.error.find(reason), std::string::npos) << file.error;
+  }
+  alarm(0);
+  Records::Reset();
+  EXPECT_FALSE(Records::OpenRecipeFiles());
+  EXPECT_NE(Records::LastError().find("RECIPE.DAT cannot be opened"), std::string::npos) << Records::LastError();
 }
 
 TEST(RecordFile, AWriteCutShortPutsBackWhatWasThere) {

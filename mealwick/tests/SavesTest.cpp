@@ -199,12 +199,12 @@ TEST_F(Saves, ClassesKilledAtAnyStepAreAllCountedOrNone) {
   });
 }
 
-// A record file that takes no byte (a link to /dev/full), or a limit to the
-// size of files, makes one write of a save fail: the save reports it and
-// every file stays byte for byte as it was, the counts too.
+// A record file that takes no byte (its writes fail as on a full disk), or a
+// limit to the size of files, makes one write of a save fail: the save
+// reports it and every file stays byte for byte as it was, the counts too.
 struct FailureCase {
   const char* what;
-  const char* full;  // the record file that is a link to /dev/full, or none
+  const char* full;  // the record file that takes no byte, or none
   rlim_t limit;      // a limit to the size of files, or 0
   std::function<bool()> save;
   const char* fileInError;
@@ -237,14 +237,9 @@ TEST_F(Saves, AFailedWriteLeavesEveryFileAsItWas) {
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.what);
     Restore(dir, before);
-    Files expected = before;
-    if (c.full != nullptr) {
-      unlink(c.full);
-      ASSERT_EQ(symlink("/dev/full", c.full), 0);
-      if (std::string(c.full) == "RECIPE.CNT") expected.counts.clear();  // what /dev/full reads as
-      if (std::string(c.full) == "RECIP1.DAT") expected.ingredients.clear();
-    }
+    const Files expected = before;
     ASSERT_TRUE(Records::OpenRecipeFiles());
+    if (c.full != nullptr) RecordFile::FailWritesTo(c.full);
     const Records::RecipeCounts counts = Records::Counts();
     bool saved = true;
     {
@@ -252,20 +247,16 @@ TEST_F(Saves, AFailedWriteLeavesEveryFileAsItWas) {
       if (c.limit > 0) limit = std::make_unique<FileSizeLimit>(c.limit);
       saved = c.save();
     }
+    RecordFile::FailWritesTo("");
     EXPECT_FALSE(saved);
     EXPECT_NE(Records::LastError().find(c.fileInError), std::string::npos) << Records::LastError();
     EXPECT_EQ(Records::Counts().recipes, counts.recipes);
     EXPECT_EQ(Records::Counts().classes, counts.classes);
     EXPECT_EQ(Records::Counts().subClasses, counts.subClasses);
     Records::Reset();
-    if (c.full != nullptr) unlink(c.full);
     Files now = Snapshot(dir);
     EXPECT_EQ(now, expected);
-    EXPECT_EQ(FilesIn(dir.Path()), c.full == nullptr ? recordFiles : [&] {
-      std::set<std::string> rest = recordFiles;
-      rest.erase(c.full);
-      return rest;
-    }());
+    EXPECT_EQ(FilesIn(dir.Path()), recordFiles);
   }
 }
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "SortFile.h"
+#include "TempDir.h"
 
 namespace {
 
@@ -39,6 +43,22 @@ TEST(SortFile, ParseTakesThreeNumbersALineAndSkipsEmptyLines) {
   EXPECT_EQ(entries[1].recipe, 0);
   EXPECT_EQ(entries[2].recipe, 3);
   EXPECT_TRUE(SortFile::Parse("").empty());
+}
+
+// A FIFO under the sort file's name is neither written into nor read from
+// (either would wait for good for the other end).
+TEST(SortFile, AFifoIsRefusedInWords) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo("RECIPE.SRT", 0644), 0);
+  alarm(20);
+  std::string error;
+  EXPECT_FALSE(SortFile::Write({SortFile::SortEntry{1, 2, 5}}, error));
+  EXPECT_NE(error.find("RECIPE.SRT cannot be opened: it is not a regular file"), std::string::npos) << error;
+  std::vector<SortFile::SortEntry> entries;
+  error.clear();
+  EXPECT_FALSE(SortFile::Read(entries, error));
+  EXPECT_NE(error.find("RECIPE.SRT cannot be opened"), std::string::npos) << error;
+  alarm(0);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "platform/Cp437.h"
+#include "platform/FileFaults.h"
 
 namespace Files {
 namespace {
@@ -74,6 +75,55 @@ std::string NewLinuxName(std::string_view name) {
     if (state.utf8Names && !IsAscii(name) && Cp437::IsUtf8(name) && FromLinux(name) == name)
         return std::string(name);
     return Utf8Spelling(name);
+}
+
+// The Linux calls on files and directories, each first put to the fault
+// seam (which may fail it as the system would).
+using FileFaults::Call;
+
+bool Refused(Call call) {
+    const int err = FileFaults::Before(call);
+    if (err == 0) return false;
+    errno = err;
+    return true;
+}
+
+int SysOpen(const char* path, int flags, mode_t mode) {
+    if (Refused(Call::Open)) return -1;
+    return open(path, flags, mode);
+}
+ssize_t SysRead(int fd, void* buffer, std::size_t count) {
+    if (Refused(Call::Read)) return -1;
+    return read(fd, buffer, count);
+}
+ssize_t SysWrite(int fd, const void* buffer, std::size_t count) {
+    if (Refused(Call::Write)) return -1;
+    return write(fd, buffer, count);
+}
+int SysSync(int fd, Call call) {
+    if (Refused(call)) return -1;
+    return fsync(fd);
+}
+int SysClose(int fd) {
+    if (Refused(Call::Close)) {
+        const int err = errno;
+        close(fd);  // the descriptor is gone whatever close reports
+        errno = err;
+        return -1;
+    }
+    return close(fd);
+}
+int SysRename(const std::string& from, const std::string& to) {
+    if (Refused(Call::Rename)) return -1;
+    return rename(from.c_str(), to.c_str());
+}
+int SysLink(const std::string& from, const std::string& to) {
+    if (Refused(Call::Link)) return -1;
+    return link(from.c_str(), to.c_str());
+}
+int SysUnlink(const std::string& path) {
+    if (Refused(Call::Unlink)) return -1;
+    return unlink(path.c_str());
 }
 
 bool Exists(const std::string& path) {
@@ -207,26 +257,116 @@ std::string DirectoryOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-// Makes a change of names in a directory durable.
-void SyncDirectory(const std::string& path) {
+// Makes a change of names in the directory of path durable. False (errno
+// set) when that cannot be done.
+bool SyncDirectory(const std::string& path) {
     const int fd = open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
+    if (fd < 0) return false;
+    int synced = SysSync(fd, Call::DirectorySync);
+    // A file system that cannot sync a directory keeps its names at once.
+    if (synced != 0 && errno == EINVAL) synced = 0;
+    const int err = errno;
     close(fd);
+    errno = err;
+    return synced == 0;
 }
 
 int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
     int fd;
     do {
-        fd = open(path, flags | O_CLOEXEC, mode);
+        fd = SysOpen(path, flags | O_CLOEXEC, mode);
     } while (fd < 0 && errno == EINTR);
     return fd;
 }
 
-// Open and create refuse directories as DOS does.
-bool IsDirectory(int fd) {
+// Opens a regular file and nothing else. The open itself never waits (a
+// FIFO without a writer would hold it for good) and never makes a terminal
+// the controlling one; a directory, FIFO, device or socket is refused as
+// DOS refuses a directory or a device name: access denied.
+Outcome OpenRegular(const std::string& path, int flags, mode_t mode, int& fd) {
+    fd = OpenRetrying(path.c_str(), flags | O_NONBLOCK | O_NOCTTY, mode);
+    if (fd < 0) {
+        // ENXIO: a FIFO without a reader, a socket, a device that is not there.
+        return errno == ENXIO ? Dos(Error::AccessDenied) : FromErrno(errno, Doing::Naming);
+    }
     struct stat st;
-    return fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        fd = -1;
+        return Dos(Error::AccessDenied);
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return Outcome{};
+}
+
+// The file that path names once every symbolic link on the way at its end
+// is followed (it need not exist). False for a loop of links.
+bool FollowLinks(const std::string& path, std::string& real) {
+    real = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (lstat(real.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        std::array<char, PATH_MAX> buffer{};
+        const ssize_t n = readlink(real.c_str(), buffer.data(), buffer.size() - 1);
+        if (n <= 0) return true;
+        const std::string to(buffer.data(), static_cast<std::size_t>(n));
+        real = to[0] == '/' ? to : Join(DirectoryOf(real), to);
+    }
+    return false;
+}
+
+// path with the extension of like's last part (from its last dot) in place
+// of its own.
+std::string WithExtensionOf(const std::string& path, const std::string& like) {
+    const std::size_t likeBase = like.rfind('/') == std::string::npos ? 0 : like.rfind('/') + 1;
+    const std::size_t likeDot = like.rfind('.');
+    const std::string extension = likeDot != std::string::npos && likeDot >= likeBase ? like.substr(likeDot) : "";
+    const std::size_t base = path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1;
+    const std::size_t dot = path.rfind('.');
+    return (dot != std::string::npos && dot >= base ? path.substr(0, dot) : path) + extension;
+}
+
+// The errors of a link on a file system that has no hard links.
+bool NoHardLinks(int err) { return err == EPERM || err == EXDEV || err == ENOTSUP || err == ENOSYS || err == EMLINK; }
+
+// Writes a copy of from as to (created or emptied, with mode), synced to the
+// disk. A copy that cannot be made whole is removed.
+Outcome CopyFile(const std::string& from, const std::string& to, mode_t mode) {
+    const int in = OpenRetrying(from.c_str(), O_RDONLY);
+    if (in < 0) return FromErrno(errno, Doing::Naming);
+    const int out = OpenRetrying(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, mode);
+    if (out < 0) {
+        const Outcome o = FromErrno(errno, Doing::Naming);
+        close(in);
+        return o;
+    }
+    Outcome result;
+    std::array<char, 65536> buffer;
+    for (;;) {
+        const ssize_t got = SysRead(in, buffer.data(), buffer.size());
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            result = FromErrno(errno, Doing::Reading);
+            break;
+        }
+        if (got == 0) break;
+        ssize_t done = 0;
+        while (done < got) {
+            const ssize_t put = SysWrite(out, buffer.data() + done, static_cast<std::size_t>(got - done));
+            if (put < 0 && errno == EINTR) continue;
+            if (put <= 0) {
+                result = FromErrno(put < 0 ? errno : ENOSPC, Doing::Writing);
+                break;
+            }
+            done += put;
+        }
+        if (!result.Ok()) break;
+    }
+    close(in);
+    if (result.Ok() && SysSync(out, Call::FileSync) != 0 && errno != EINVAL) result = FromErrno(errno, Doing::Writing);
+    if (SysClose(out) != 0 && result.Ok() && errno != EINTR) result = FromErrno(errno, Doing::Writing);
+    if (!result.Ok()) unlink(to.c_str());
+    return result;
 }
 
 }  // namespace
@@ -288,12 +428,9 @@ Outcome Open(std::string_view name, int mode, Handle& handle) {
     std::string path;
     Outcome failure;
     if (!Resolve(name, false, path, failure)) return failure;
-    const int fd = OpenRetrying(path.c_str(), flags);
-    if (fd < 0) return FromErrno(errno, Doing::Naming);
-    if (IsDirectory(fd)) {
-        close(fd);
-        return Dos(Error::AccessDenied);
-    }
+    int fd = -1;
+    const Outcome opened = OpenRegular(path, flags, 0, fd);
+    if (!opened.Ok()) return opened;
     return Adopt(fd, handle);
 }
 
@@ -301,8 +438,9 @@ Outcome Create(std::string_view name, Handle& handle) {
     std::string path;
     Outcome failure;
     if (!Resolve(name, true, path, failure)) return failure;
-    const int fd = OpenRetrying(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0666);
-    if (fd < 0) return FromErrno(errno, Doing::Naming);
+    int fd = -1;
+    const Outcome opened = OpenRegular(path, O_RDWR | O_CREAT | O_TRUNC, 0666, fd);
+    if (!opened.Ok()) return opened;
     const Outcome adopted = Adopt(fd, handle);
     if (adopted.Ok()) state.slots[handle - kFirstHandle].written = true;
     return adopted;
@@ -312,9 +450,9 @@ Outcome Close(Handle handle) {
     Slot* slot = SlotOf(handle);
     if (slot == nullptr) return Dos(Error::InvalidHandle);
     Outcome result;
-    if (slot->written && fsync(slot->fd) != 0 && errno != EINVAL && errno != EROFS)
+    if (slot->written && SysSync(slot->fd, Call::FileSync) != 0 && errno != EINVAL && errno != EROFS)
         result = FromErrno(errno, Doing::Writing);
-    if (close(slot->fd) != 0 && result.Ok() && errno != EINTR)
+    if (SysClose(slot->fd) != 0 && result.Ok() && errno != EINTR)
         result = FromErrno(errno, Doing::Writing);
     *slot = Slot{};
     return result;
@@ -326,7 +464,7 @@ Outcome Read(Handle handle, void* buffer, std::uint16_t count, std::uint16_t& ac
     if (slot == nullptr) return Dos(Error::InvalidHandle);
     auto* bytes = static_cast<unsigned char*>(buffer);
     while (actual < count) {
-        const ssize_t got = read(slot->fd, bytes + actual, count - actual);
+        const ssize_t got = SysRead(slot->fd, bytes + actual, count - actual);
         if (got < 0) {
             if (errno == EINTR) continue;
             if (errno == EBADF) return Dos(Error::AccessDenied);  // opened for writing only
@@ -345,7 +483,7 @@ Outcome Write(Handle handle, const void* buffer, std::uint16_t count, std::uint1
     slot->written = true;
     const auto* bytes = static_cast<const unsigned char*>(buffer);
     while (written < count) {
-        const ssize_t put = write(slot->fd, bytes + written, count - written);
+        const ssize_t put = SysWrite(slot->fd, bytes + written, count - written);
         if (put < 0) {
             if (errno == EINTR) continue;
             // A full disk is a short write, not a failure of the call.
@@ -394,7 +532,7 @@ Outcome Rename(std::string_view oldName, std::string_view newName) {
         const std::size_t slash = rest.rfind('/');
         to = Join(DirectoryOf(to), NewLinuxName(std::string_view(rest).substr(slash == std::string::npos ? 0 : slash + 1)));
     }
-    if (rename(from.c_str(), to.c_str()) != 0) return FromErrno(errno, Doing::Naming);
+    if (SysRename(from, to) != 0) return FromErrno(errno, Doing::Naming);
     SyncDirectory(to);
     if (DirectoryOf(to) != DirectoryOf(from)) SyncDirectory(from);
     return Outcome{};
@@ -404,7 +542,7 @@ Outcome Delete(std::string_view name) {
     std::string path;
     Outcome failure;
     if (!Resolve(name, false, path, failure)) return failure;
-    if (unlink(path.c_str()) != 0) return FromErrno(errno, Doing::Naming);
+    if (SysUnlink(path) != 0) return FromErrno(errno, Doing::Naming);
     return Outcome{};
 }
 
@@ -414,15 +552,46 @@ Outcome Replace(std::string_view fresh, std::string_view target, std::string_vie
     if (!Resolve(fresh, false, freshPath, failure)) return failure;
     if (!Resolve(target, true, targetPath, failure)) return failure;
     if (!Resolve(backup, true, backupPath, failure)) return failure;
-    if (Exists(targetPath)) {
-        // The old contents take the backup name while still under their
-        // own; a file system without hard links gets a plain rename, which
-        // leaves a short moment without the target.
-        if (Exists(backupPath)) unlink(backupPath.c_str());
-        if (link(targetPath.c_str(), backupPath.c_str()) != 0) rename(targetPath.c_str(), backupPath.c_str());
+    std::string real;
+    if (!FollowLinks(targetPath, real)) return Dos(Error::PathNotFound);
+    if (real != targetPath) {
+        // A target that is a symbolic link is replaced through it: the new
+        // file and the backup go beside the file the link leads to, so that
+        // the new one can take that file's name in one step.
+        const std::string freshThere = WithExtensionOf(real, freshPath);
+        backupPath = WithExtensionOf(real, backupPath);
+        if (SysRename(freshPath, freshThere) != 0) {
+            if (errno != EXDEV) return FromErrno(errno, Doing::Naming);
+            const Outcome copied = CopyFile(freshPath, freshThere, 0666);
+            if (!copied.Ok()) return copied;
+            SysUnlink(freshPath);
+        }
+        freshPath = freshThere;
+        targetPath = real;
     }
-    if (rename(freshPath.c_str(), targetPath.c_str()) != 0) return FromErrno(errno, Doing::Naming);
-    SyncDirectory(targetPath);
+    struct stat old {};
+    if (stat(targetPath.c_str(), &old) == 0) {
+        // The old contents take the backup name while they keep their own:
+        // a second name for them, or where the file system has no hard links
+        // a copy on the disk. Until the new file has the target's name the
+        // old contents stay where they are.
+        const mode_t mode = old.st_mode & 07777;
+        if (Exists(backupPath) && SysUnlink(backupPath) != 0) return FromErrno(errno, Doing::Naming);
+        if (SysLink(targetPath, backupPath) != 0) {
+            if (!NoHardLinks(errno)) return FromErrno(errno, Doing::Naming);
+            const Outcome copied = CopyFile(targetPath, backupPath, mode);
+            if (!copied.Ok()) return copied;
+        }
+        // The new file keeps the old one's mode (a read-only data file
+        // stays read-only).
+        chmod(freshPath.c_str(), mode);
+    }
+    FileFaults::Reached(FileFaults::Step::BackupMade);
+    if (SysRename(freshPath, targetPath) != 0) return FromErrno(errno, Doing::Naming);
+    FileFaults::Reached(FileFaults::Step::Renamed);
+    // Until the directory is on the disk the change of names may still be
+    // lost: the replace is not done.
+    if (!SyncDirectory(targetPath)) return FromErrno(errno, Doing::Writing);
     return Outcome{};
 }
 
@@ -431,8 +600,8 @@ Outcome RenameOver(std::string_view fresh, std::string_view target) {
     Outcome failure;
     if (!Resolve(fresh, false, freshPath, failure)) return failure;
     if (!Resolve(target, true, targetPath, failure)) return failure;
-    if (rename(freshPath.c_str(), targetPath.c_str()) != 0) return FromErrno(errno, Doing::Naming);
-    SyncDirectory(targetPath);
+    if (SysRename(freshPath, targetPath) != 0) return FromErrno(errno, Doing::Naming);
+    if (!SyncDirectory(targetPath)) return FromErrno(errno, Doing::Writing);
     return Outcome{};
 }
 
@@ -544,6 +713,7 @@ void Reset() {
         slot = Slot{};
     }
     state.utf8Names = true;
+    FileFaults::Reset();
 }
 
 }  // namespace Files

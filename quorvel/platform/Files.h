@@ -126,8 +126,8 @@ void SetUtf8Names(bool utf8);
 // the code page lacks.
 std::string NameFromLinux(std::string_view name);
 
-// Closes every handle still open and goes back to UTF-8 names (for tests
-// and at exit).
+// Closes every handle still open, goes back to UTF-8 names and clears the
+// fault seam (for tests and at exit).
 void Reset();
 
 }  // namespace Files

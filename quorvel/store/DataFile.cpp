@@ -85,7 +85,14 @@ bool WriteDataFile() {
     if (t.count > 0) {
         const std::string fresh = WithExtension(".NEW");
         const std::string backup = WithExtension(".BAK");
-        dosio::Delete(backup);
+        // The old backup goes first (room on a full disk), but only while
+        // the data file is there: without it the backup is the only old
+        // copy, and the save keeps it.
+        dosio::FileHandle present = 0;
+        if (dosio::Open(present, WithExtension(".DAT"), 0) == IoResult::ok) {
+            dosio::Close(present);
+            dosio::Delete(backup);
+        }
         Step(SaveStep::BackupDeleted);
         dosio::FileHandle handle = 0;
         bool written = false;

@@ -1,6 +1,7 @@
 // Data files on real disk in a scratch directory: starting, loading, saving
 // with its backup, the retry dialogue, the empty-file question, the rescue
 // copy, and a save killed at each of its steps.
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,8 +9,10 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include "FileSizeLimit.h"
 #include "Scenario.h"
 #include "TempDir.h"
 #include "store/DataFile.h"
@@ -113,6 +116,23 @@ TEST_F(DataFileTest, ANewFileThatCannotBeCreatedReportsItAndFails) {
     Keys("x");
     EXPECT_FALSE(file::OpenDataFile());
     EXPECT_EQ(Trimmed(24), "");
+}
+
+// A FIFO named as the data file is no data file: the program neither waits
+// on it nor writes into it; the question and the failed start follow.
+TEST_F(DataFileTest, AFifoAsTheDataFileIsNeitherWaitedForNorStarted) {
+    ASSERT_EQ(mkfifo("CAT.DAT", 0644), 0);
+    alarm(20);
+    Keys("cat\n");
+    AtWait([] { EXPECT_EQ(Trimmed(24), "File not found.  Start new one with that name (y/n)?"); });
+    Keys("y");
+    AtWait([] { EXPECT_EQ(Text(10, 23, 30), "Unable to start new data file."); });
+    Keys("x");
+    EXPECT_FALSE(file::OpenDataFile());
+    alarm(0);
+    struct stat st;
+    ASSERT_EQ(lstat("CAT.DAT", &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 // A name with nothing before its first dot names no file: the open fails
@@ -242,14 +262,16 @@ TEST_F(DataFileTest, RemovingAnEmptyDataFileRemovesItWhereItWasOpened) {
     EXPECT_EQ(TempDir::read(home + "/elsewhere/E.DAT"), Records(3) + "\x1a");
 }
 
-// A full disk: name.NEW leads to /dev/full, whose writes find no room.
+// A full disk: while the limit to the size of files is 0, no write finds
+// room (the limit is lifted at the first wait for a key).
 TEST_F(DataFileTest, AFailedWriteShowsTheRetryDialogueAndKeepsTheDataFile) {
     TempDir::write("CAT.DAT", Records(2) + "\x1a");
     TempDir::write("CAT.BAK", "old backup");
     Open("CAT");
     Append("NEW-1");
-    ASSERT_EQ(symlink("/dev/full", "CAT.NEW"), 0);
-    AtWait([] {
+    auto full = std::make_unique<FileSizeLimit>(0);
+    AtWait([&full] {
+        full.reset();
         EXPECT_EQ(Text(10, 23, 39), "Unable to write file, try another disk.");
         EXPECT_EQ(Trimmed(24), "Press any key to continue");
     });
@@ -274,12 +296,16 @@ TEST_F(DataFileTest, EnterRetriesAndCompletesTheSave) {
     TempDir::write("CAT.DAT", Records(2) + "\x1a");
     Open("CAT");
     Append("NEW-1");
-    ASSERT_EQ(symlink("/dev/full", "CAT.NEW"), 0);
+    auto full = std::make_unique<FileSizeLimit>(0);
+    AtWait([&full] { full.reset(); });
     Keys("x");
     Key(keyspec::F1);  // help page 20, then the save runs again, and fails again
-    AtWait([] { ASSERT_EQ(symlink("/dev/full", "CAT.NEW"), 0); });
+    AtWait([&full] { full = std::make_unique<FileSizeLimit>(0); });
     Keys(" ");
-    AtWait([] { EXPECT_EQ(Text(10, 23, 39), "Unable to write file, try another disk."); });
+    AtWait([&full] {
+        full.reset();
+        EXPECT_EQ(Text(10, 23, 39), "Unable to write file, try another disk.");
+    });
     Keys("x");
     AtWait([] { EXPECT_EQ(Trimmed(24), "Check disk drive door or change disks."); });
     Enter();

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "FileSizeLimit.h"
 #include "OwnMounts.h"
 #include "TempDir.h"
 #include "platform/Files.h"
@@ -249,12 +253,18 @@ TEST_F(DosioTest, FullDiskIsIncomplete) {
     });
 }
 
-TEST_F(DosioTest, DevFullIsIncomplete) {
+// A file that may grow no further (a limit to the size of files) is a full
+// disk too: the write is cut short.
+TEST_F(DosioTest, AFileThatCannotGrowIsIncomplete) {
     dosio::FileHandle h = 0;
-    if (dosio::Open(h, "\\dev\\full", 1) != IoResult::ok) GTEST_SKIP() << "cannot run here: no /dev/full";
-    EXPECT_EQ(dosio::WriteString(h, "entries"), IoResult::incomplete);
-    EXPECT_EQ(dosio::WriteChar(h, '\n'), IoResult::incomplete);
+    ASSERT_EQ(dosio::Create(h, "capped.dat", true), IoResult::ok);
+    {
+        FileSizeLimit limit(4);
+        EXPECT_EQ(dosio::WriteString(h, "entries"), IoResult::incomplete);
+        EXPECT_EQ(dosio::WriteChar(h, '\n'), IoResult::incomplete);
+    }
     dosio::Close(h);
+    EXPECT_EQ(TempDir::read("capped.dat"), "entr");
 }
 
 TEST_F(DosioTest, ReadOnlyFileSystemIsWriteProtected) {
@@ -289,6 +299,40 @@ TEST_F(DosioTest, ReadOnlyFileIsAccessDenied) {
     EXPECT_EQ(open, IoResult::accessDenied);
     EXPECT_EQ(create, IoResult::accessDenied);
     EXPECT_EQ(TempDir::read("locked.dat"), "kept");
+}
+
+// A FIFO, a device, a socket or a directory under a file's name is no file:
+// every open and create is refused at once, as DOS refuses a device name,
+// instead of waiting for good for a writer (a FIFO) or reading a device.
+TEST_F(DosioTest, FifosDevicesSocketsAndDirectoriesAreAccessDenied) {
+    ASSERT_EQ(mkfifo("fifo.dat", 0644), 0);
+    ASSERT_EQ(symlink("/dev/null", "null.dat"), 0);
+    ASSERT_EQ(mkdir("dir.dat", 0755), 0);
+    const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, "sock.dat");
+    ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    alarm(20);  // a refusal that waits after all fails the test instead of hanging it
+    for (const std::string name : {"fifo.dat", "FIFO.DAT", "null.dat", "sock.dat", "dir.dat"}) {
+        SCOPED_TRACE(name);
+        dosio::FileHandle h = 0;
+        EXPECT_EQ(dosio::Open(h, name, 0), IoResult::accessDenied);
+        EXPECT_EQ(dosio::Open(h, name, 1), IoResult::accessDenied);
+        EXPECT_EQ(dosio::Create(h, name, true), IoResult::accessDenied);
+        EXPECT_NE(dosio::Create(h, name, false), IoResult::ok);
+    }
+    alarm(0);
+    close(sock);
+    struct stat st;
+    ASSERT_EQ(lstat("fifo.dat", &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    // A regular file behind a link still opens.
+    TempDir::write("real.dat", "abc");
+    ASSERT_EQ(symlink("real.dat", "link.dat"), 0);
+    dosio::FileHandle h = 0;
+    ASSERT_EQ(dosio::Open(h, "link.dat", 0), IoResult::ok);
+    dosio::Close(h);
 }
 
 TEST_F(DosioTest, DrivesAndDirectories) {

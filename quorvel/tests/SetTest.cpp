@@ -89,6 +89,16 @@ TEST_F(SetTest, WithoutAFileTheDefaultsApplySilently) {
     EXPECT_EQ(Wstring::GetDisplayMode(), Wstring::DisplayMode::Monochrome);
 }
 
+TEST_F(SetTest, AFifoAsTheSettingsFileGivesTheDefaults) {
+    ASSERT_EQ(mkfifo("QUORVEL.INI", 0644), 0);
+    alarm(20);
+    Load(true);
+    alarm(0);
+    EXPECT_EQ(Wstring::RegularAttr(ColourRole::Menus), 0x70);
+    EXPECT_EQ(Sounds::GetStyle(), Sounds::Style::NoBeep);
+    EXPECT_EQ(Cwd(), start.path());
+}
+
 TEST_F(SetTest, TheDisplaySettingFollowsTheAdapter) {
     const struct {
         std::uint16_t saved;

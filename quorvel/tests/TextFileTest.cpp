@@ -2,6 +2,9 @@
 // the fixed columns, over real files in a temporary directory.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -224,6 +227,15 @@ TEST_F(TextFileTest, AMissingFileIsReported) {
     EXPECT_EQ(messages, std::vector<std::string>{"File not located."});
     EXPECT_EQ(Count(), 0);
     EXPECT_FALSE(file::Table().changed);
+}
+
+TEST_F(TextFileTest, AFifoIsNotLocated) {
+    ASSERT_EQ(mkfifo("PIPE.TXT", 0644), 0);
+    alarm(20);
+    const std::vector<std::string> messages = Import("pipe");
+    alarm(0);
+    EXPECT_EQ(messages, std::vector<std::string>{"File not located."});
+    EXPECT_EQ(Count(), 0);
 }
 
 TEST_F(TextFileTest, ANameWithNothingBeforeItsDotIsNotLocated) {

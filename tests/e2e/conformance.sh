@@ -228,9 +228,43 @@ case_esc_then_key() {
     esac
 }
 
+# A FIFO where the program's data file should be is no file: the program
+# neither waits on it for good nor writes into it; it answers as for a file
+# it cannot use and ends cleanly.
+case_fifo_data_file() {
+    prepare fifo
+    local fifo=RECIPE.DAT
+    [ "$PROGRAM" = quorvel ] && fifo=CONF.DAT
+    mkfifo "$CF_DIR/$fifo"
+    case "$PROGRAM" in
+        quorvel)
+            launch fifo "TERM=xterm-256color LC_ALL=C.UTF-8" CONF
+            wait_for "File not found.  Start new one with that name (y/n)?"
+            keys y
+            wait_for "Unable to start new data file."
+            keys Space
+            wait_for "Exit the program (y/n)?"
+            keys y
+            wait_end
+            [ "$(exit_status)" = 0 ] || fail "exit status $(exit_status)"
+            ;;
+        mealwick)
+            launch fifo "TERM=xterm-256color LC_ALL=C.UTF-8"
+            wait_for "Strike Any Key"
+            keys Space
+            wait_for "RECIPE.DAT cannot be opened"
+            keys Space
+            wait_end
+            [ "$(exit_status)" = 1 ] || fail "exit status $(exit_status)"
+            ;;
+    esac
+    check_restored "a FIFO as the data file"
+    [ -p "$CF_DIR/$fifo" ] || fail "the FIFO was replaced"
+}
+
 # --- driver ------------------------------------------------------------
 
-CASES="unusable_term restore_terminal restore_after_crash esc_then_key"
+CASES="unusable_term restore_terminal restore_after_crash esc_then_key fifo_data_file"
 failed=0
 for c in $CASES; do
     if (case_"$c"); then
