@@ -6,16 +6,12 @@
 
 #include "output/printout.h"
 #include "output/report.h"
+#include "toolkit/Wstring.h"
 
 namespace labels {
 namespace {
 
 constexpr int kScreenPage = 22;
-
-std::string_view Field(const char* field, std::size_t width) {
-    const void* nul = std::memchr(field, '\0', width);
-    return std::string_view(field, nul != nullptr ? static_cast<const char*>(nul) - field : width);
-}
 
 // Customisation entries: a '!' as the first or second File # character.
 bool Customisation(const param::Entry& entry) { return entry.fileNo[0] == '!' || entry.fileNo[1] == '!'; }
@@ -29,10 +25,11 @@ bool LabelDue(const param::Entry& entry) {
            std::memcmp(last.section, entry.section, param::kSectionWidth) != 0;
 }
 
-// The label's own part of its header line: the frame, or the Section.
+// The label's own part of its header line: the frame, or the Section
+// (in a file all its 14 bytes).
 std::string_view Which(const param::Entry& entry, bool whole) {
     if (report::FrameProcessing()) return report::FrameLabelText();
-    return whole ? std::string_view(entry.section, param::kSectionWidth) : Field(entry.section, param::kSectionWidth);
+    return whole ? std::string_view(entry.section, param::kSectionWidth) : Wstring::Str(entry.section).view();
 }
 
 bool OnScreen(const param::Entry& entry) {
@@ -46,7 +43,7 @@ bool OnScreen(const param::Entry& entry) {
         for (int i = 0; i < 4; ++i) report::ScreenLine({});
         if (report::IncludeFileNoAndSection()) {
             std::string line(10, ' ');
-            line += Field(entry.fileNo, param::kFileNoWidth);
+            line += Wstring::Str(entry.fileNo).view();
             line += "- ";
             line += Which(entry, false);
             report::ScreenLine(line);
@@ -54,7 +51,7 @@ bool OnScreen(const param::Entry& entry) {
     }
     if (!report::ScreenPageCheck()) return false;
     std::string line(10, ' ');
-    line += Field(entry.description, param::kDescriptionWidth);
+    line += Wstring::Str(entry.description).view();
     report::ScreenLine(line);
     return true;
 }
@@ -80,7 +77,7 @@ bool OnPrinter(const param::Entry& entry) {
     const bool newLabel = report::NewLabel();
     std::string header;
     if (newLabel && report::IncludeFileNoAndSection()) {
-        header = Field(entry.fileNo, param::kFileNoWidth);
+        header = Wstring::Str(entry.fileNo).view();
         header += '-';
         header += Which(entry, false);
     }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <string>
 
 #include "output/report.h"
@@ -59,11 +60,6 @@ bool HeaderPresentIn(std::string_view text) {
     for (std::size_t i = 0; i + 1 < kHeaderCapacity && i < text.size(); ++i)
         if (text[i] != ' ' && text[i] != '\0') return true;
     return false;
-}
-
-std::string_view Field(const char* field, std::size_t width) {
-    const void* nul = std::memchr(field, '\0', width);
-    return std::string_view(field, nul != nullptr ? static_cast<const char*>(nul) - field : width);
 }
 
 // The printer ended the report: why, in words.
@@ -138,11 +134,11 @@ bool PrintedLine(const param::Entry* entry) {
     if (state.lineCount % kStatusEvery == 0) ShowStatusBar(kPauseHint);
     if (entry != nullptr) {
         dosio::PrintString(kMargin);
-        dosio::PrintString(Field(entry->fileNo, param::kFileNoWidth));
+        dosio::PrintString(Wstring::Str(entry->fileNo).view());
         dosio::PrintChar(' ');
-        dosio::PrintString(Field(entry->section, param::kSectionWidth));
+        dosio::PrintString(Wstring::Str(entry->section).view());
         dosio::PrintChar(' ');
-        dosio::PrintString(Field(entry->description, param::kDescriptionWidth));
+        dosio::PrintString(Wstring::Str(entry->description).view());
         dosio::PrintChar(' ');
         if (entry->descNo != '\0') dosio::PrintChar(entry->descNo);
     }
@@ -161,6 +157,40 @@ bool AskNumber(std::string_view prompt, unsigned& n) {
     return Edit::ReadNumber(n);
 }
 
+// The bar of the print or label options: its first two items are the
+// dialog's own (handled by own, given the key); Proceed, Info, Cancel (or
+// ESC) and F1 work alike in both. The highlight starts on Proceed. False
+// when the command is cancelled.
+template <typename Own>
+bool OptionsBar(std::span<const Menu::MenuItem> items, Own own) {
+    int choice = 2;
+    for (;;) {
+        misc::ShowHints(misc::HintSet::BarMenuHints);
+        const char key = Menu::BarMenu(choice, items);
+        switch (key) {
+            case 'P': return true;
+            case 'I':
+                choice = 3;
+                info::ShowHelp(kPrintingHelpPage);
+                break;
+            case 'C':
+            case Menu::kEsc:
+                choice = 4;
+                if (report::CancelOutput()) return false;
+                break;
+            case Menu::kHelp: info::ShowHelp(kPrintingHelpPage); break;
+            default: {
+                const int index = Menu::IndexOf(items, key);
+                if (index == 0 || index == 1) {
+                    choice = index;
+                    own(key);
+                }
+                break;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void ShowStatusBar(std::string_view text) {
@@ -177,47 +207,27 @@ void ShowStatusBar(std::string_view text) {
 bool PrintOptions() {
     state.pageNumber = 1;
     state.pageNumbersOn = true;
-    int choice = 2;  // Proceed
-    for (bool proceed = false; !proceed;) {
-        misc::ShowHints(misc::HintSet::BarMenuHints);
-        switch (Menu::BarMenu(choice, Menu::kPrintOptionsReportMenu)) {
-            case 'H': {
-                choice = 0;
-                misc::ShowMessage(MessageArea::HintLine, "Enter header text.");
-                Place::SetCursor(5, 9);
-                Wstring::WriteRole(ColourRole::Text, std::string(kHeaderCapacity, '-'));
-                Edit::FieldDescriptor field = Edit::Field(5, 8, Edit::kMaxWidth);
-                bool quit = false;
-                Edit::EditSingle(field, true, info::NoHelp, quit);
-                Place::HideCursor();
-                header.assign(field.text, kHeaderCapacity);
-                state.headerPresent = HeaderPresentIn(header);
-                break;
+    const bool go = OptionsBar(Menu::kPrintOptionsReportMenu, [](char key) {
+        if (key == 'H') {
+            misc::ShowMessage(MessageArea::HintLine, "Enter header text.");
+            Place::SetCursor(5, 9);
+            Wstring::WriteRole(ColourRole::Text, std::string(kHeaderCapacity, '-'));
+            Edit::FieldDescriptor field = Edit::Field(5, 8, Edit::kMaxWidth);
+            bool quit = false;
+            Edit::EditSingle(field, true, info::NoHelp, quit);
+            Place::HideCursor();
+            header.assign(field.text, kHeaderCapacity);
+            state.headerPresent = HeaderPresentIn(header);
+        } else {
+            misc::ShowMessage(MessageArea::HintLine, "0 for no page #'s, 1 is the default start.");
+            unsigned n = 0;
+            if (AskNumber("Enter new starting #: ", n)) {
+                state.pageNumber = n;
+                if (n == 0) state.pageNumbersOn = false;
             }
-            case 'N': {
-                choice = 1;
-                misc::ShowMessage(MessageArea::HintLine, "0 for no page #'s, 1 is the default start.");
-                unsigned n = 0;
-                if (AskNumber("Enter new starting #: ", n)) {
-                    state.pageNumber = n;
-                    if (n == 0) state.pageNumbersOn = false;
-                }
-                break;
-            }
-            case 'P': proceed = true; break;
-            case 'I':
-                choice = 3;
-                info::ShowHelp(kPrintingHelpPage);
-                break;
-            case 'C':
-            case Menu::kEsc:
-                choice = 4;
-                if (report::CancelOutput()) return false;
-                break;
-            case Menu::kHelp: info::ShowHelp(kPrintingHelpPage); break;
-            default: break;
         }
-    }
+    });
+    if (!go) return false;
     state.pauseEachPage = Menu::AskYesNo("Pause after each page (y/n)?", kPrintingHelpPage);
     state.pageLength = state.pauseEachPage &&
                                Menu::AskYesNo("Shorten page length for Single Page feed (y/n)?", kPrintingHelpPage)
@@ -230,39 +240,20 @@ bool PrintOptions() {
 bool LabelOptions() {
     state.linesPerLabel = 3;
     state.pageNumbersOn = false;
-    int choice = 2;  // Proceed
-    for (bool proceed = false; !proceed;) {
-        misc::ShowHints(misc::HintSet::BarMenuHints);
-        switch (Menu::BarMenu(choice, Menu::kPrintOptionsLabelMenu)) {
-            case 'S':
-                choice = 0;
-                state.smallPrint = !state.smallPrint;
-                misc::ShowMessage(MessageArea::NoteLine, state.smallPrint
-                                                             ? std::string_view("Set to 8 lines per inch & compressed print.")
-                                                             : "Set to regular print.");
-                break;
-            case 'L': {
-                choice = 1;
-                unsigned n = 0;
-                if (AskNumber("Enter # of lines per label: ", n)) state.linesPerLabel = n;
-                // A label has at least one line.
-                if (state.linesPerLabel == 0) state.linesPerLabel = 1;
-                break;
-            }
-            case 'P': proceed = true; break;
-            case 'I':
-                choice = 3;
-                info::ShowHelp(kPrintingHelpPage);
-                break;
-            case 'C':
-            case Menu::kEsc:
-                choice = 4;
-                if (report::CancelOutput()) return false;
-                break;
-            case Menu::kHelp: info::ShowHelp(kPrintingHelpPage); break;
-            default: break;
+    const bool go = OptionsBar(Menu::kPrintOptionsLabelMenu, [](char key) {
+        if (key == 'S') {
+            state.smallPrint = !state.smallPrint;
+            misc::ShowMessage(MessageArea::NoteLine, state.smallPrint
+                                                         ? std::string_view("Set to 8 lines per inch & compressed print.")
+                                                         : "Set to regular print.");
+        } else {
+            unsigned n = 0;
+            if (AskNumber("Enter # of lines per label: ", n)) state.linesPerLabel = n;
+            // A label has at least one line.
+            if (state.linesPerLabel == 0) state.linesPerLabel = 1;
         }
-    }
+    });
+    if (!go) return false;
     Menu::EraseMenu();
     misc::ShowMessage(MessageArea::MessageLine, " ");
     return true;
@@ -316,7 +307,7 @@ bool PrintLabelLine(const param::Entry& entry, bool newLabel, std::string_view h
         // The label is full: the line is left out.
         Sounds::ErrorBeep();
     } else {
-        dosio::PrintString(Field(entry.description, param::kDescriptionWidth));
+        dosio::PrintString(Wstring::Str(entry.description).view());
         r = dosio::PrintNewLine();
         ++state.labelLines;
     }

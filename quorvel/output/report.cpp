@@ -52,12 +52,6 @@ struct State {
 
 State state;
 
-// A field up to its first NUL or its full width.
-std::string_view Field(const char* field, std::size_t width) {
-    const void* nul = std::memchr(field, '\0', width);
-    return std::string_view(field, nul != nullptr ? static_cast<const char*>(nul) - field : width);
-}
-
 // What went wrong with a file, in words.
 std::string_view Cause(IoResult r) {
     switch (r) {
@@ -151,13 +145,13 @@ bool ScreenEntry(const param::Entry& entry, bool change) {
         if (!ScreenCheck(change)) return false;
     }
     std::string line = "    ";
-    line += Field(entry.fileNo, param::kFileNoWidth);
+    line += Wstring::Str(entry.fileNo).view();
     line += state.heading ? "   " : " - ";
-    line += Field(entry.section, param::kSectionWidth);
+    line += Wstring::Str(entry.section).view();
     line += "   ";
-    line += Field(entry.description, param::kDescriptionWidth);
+    line += Wstring::Str(entry.description).view();
     line += "   ";
-    line += Field(&entry.descNo, 1);
+    if (entry.descNo != '\0') line += entry.descNo;
     ScreenLine(line);
     return true;
 }
@@ -174,6 +168,21 @@ bool FileEntry(const param::Entry& entry, bool change) {
     line += entry.descNo;
     line += "\r\n";
     return FileWrite(line);
+}
+
+// The file gets its end byte and is closed, or the print job ends (reset
+// after a cancel); a report that could not be written whole says so.
+void EndDestination(bool cancelled) {
+    if (state.destination == 'F' && state.fileOpen) {
+        EndFile();
+        if (state.fileFailure != IoResult::ok) FileIncomplete();
+    } else if (state.destination == 'P') {
+        if (cancelled)
+            printout::ResetPrinter();
+        else
+            printout::EndPrinting();
+        if (!printout::Failure().empty()) HoldMessage(printout::Failure());
+    }
 }
 
 }  // namespace
@@ -313,37 +322,16 @@ bool WriteFileHeading(std::string_view name) {
 }
 
 void EndReport() {
-    switch (state.destination) {
-        case 'F':
-            EndFile();
-            if (state.fileFailure != IoResult::ok) FileIncomplete();
-            break;
-        case 'P':
-            printout::EndPrinting();
-            if (!printout::Failure().empty()) HoldMessage(printout::Failure());
-            break;
-        default:
-            misc::ShowMessage(MessageArea::MessageLine, "End of report.");
-            ScreenPause(false);
-            break;
+    if (state.destination == 'S') {
+        misc::ShowMessage(MessageArea::MessageLine, "End of report.");
+        ScreenPause(false);
+    } else {
+        EndDestination(false);
     }
     Place::ClearScreen();
 }
 
-void CloseCancelledReport() {
-    switch (state.destination) {
-        case 'F':
-            if (!state.fileOpen) break;
-            EndFile();
-            if (state.fileFailure != IoResult::ok) FileIncomplete();
-            break;
-        case 'P':
-            printout::ResetPrinter();
-            if (!printout::Failure().empty()) HoldMessage(printout::Failure());
-            break;
-        default: break;
-    }
-}
+void CloseCancelledReport() { EndDestination(true); }
 
 bool ScreenPause(bool searching) {
     misc::DrawBaseScreen();

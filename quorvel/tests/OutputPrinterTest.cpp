@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "EntryMaker.h"
+#include "ReportRun.h"
 #include "Scenario.h"
 #include "TempDir.h"
 #include "output/printout.h"
@@ -75,17 +76,7 @@ protected:
         Keys("P" + optionKeys);
         return report::OutputToMenu();
     }
-    static bool Run(const std::vector<param::Entry>& entries) {
-        report::StartReport();
-        for (const param::Entry& e : entries) {
-            if (!report::WriteReportEntry(e)) {
-                report::CloseCancelledReport();
-                return false;
-            }
-        }
-        report::EndReport();
-        return true;
-    }
+    static bool Run(const std::vector<param::Entry>& entries) { return RunReport(entries); }
     std::string Bytes() const { return TempDir::read(out); }
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EntryMaker.h"
+#include "ReportRun.h"
 #include "Scenario.h"
 #include "TempDir.h"
 #include "output/printout.h"
@@ -48,19 +49,7 @@ protected:
         dir.enter();
     }
 
-    // The report of the entries, written as a run writes it: true when it
-    // reached its end, false when the writer ended it (and it was closed).
-    static bool Run(const std::vector<param::Entry>& entries) {
-        report::StartReport();
-        for (const param::Entry& e : entries) {
-            if (!report::WriteReportEntry(e)) {
-                report::CloseCancelledReport();
-                return false;
-            }
-        }
-        report::EndReport();
-        return true;
-    }
+    static bool Run(const std::vector<param::Entry>& entries) { return RunReport(entries); }
 
     // A report to the file name.TXT, answered yes at every question.
     static bool ToFile(char mode, const std::vector<param::Entry>& entries, const std::string& name = "REPORT") {
