@@ -8,10 +8,12 @@ namespace {
 
 const char* const usage =
     "Usage: mealwick\n"
+    "       mealwick --export=json\n"
     "       mealwick --help | --version\n";
 
 const char* const help =
     "Usage: mealwick\n"
+    "       mealwick --export=json\n"
     "       mealwick --help | --version\n"
     "\n"
     "Keeps up to 99 recipes in RECIPE.DAT, RECIP1.DAT, RECIPE.CNT, CLASS.DAT and\n"
@@ -21,6 +23,8 @@ const char* const help =
     "Options:\n"
     "  -h, --help         show this help and end\n"
     "  -V, --version      show the version and end\n"
+    "  --export=json      write the recipes of the current directory to standard\n"
+    "                     output as JSON; no terminal is needed\n"
     "\n"
     "Keys: the digits and letters of the menus, Enter, Backspace, the cursor\n"
     "keys and ESC; no function key is needed, so Alt+1 ... Alt+0 (F1 ... F10 in\n"
@@ -35,7 +39,7 @@ const char* const help =
     "  NO_COLOR           when set, the monochrome display\n"
     "\n"
     "Exit status: 0 when the program ends, 1 when it cannot start or its files\n"
-    "cannot be used, 2 for a command line it does not understand.\n";
+    "cannot be used (or exported), 2 for a command line it does not understand.\n";
 
 Request Refused(std::string why) {
   Request r;
@@ -58,6 +62,9 @@ Request Parse(int argc, const char* const* argv) {
         if (request.action == Action::Run) request.action = Action::Help;
       } else if (arg == "-V" || arg == "--version") {
         if (request.action == Action::Run) request.action = Action::Version;
+      } else if (arg.substr(0, 9) == "--export=") {
+        if (arg.substr(9) != "json") return Refused("unknown export format '" + std::string(arg.substr(9)) + "' (json)");
+        if (request.action == Action::Run) request.action = Action::Export;
       } else {
         return Refused("unknown option '" + std::string(arg) + "'");
       }

@@ -1,13 +1,14 @@
 // The words after the program's name. mealwick takes no file name (it works
-// on the recipe files of the current directory); it answers -h/--help and
-// -V/--version, and refuses anything else. "--" ends the options.
+// on the recipe files of the current directory); it answers -h/--help,
+// -V/--version and --export=json, and refuses anything else. "--" ends the
+// options.
 #pragma once
 
 #include <string>
 
 namespace CommandLine {
 
-enum class Action { Run, Help, Version, Refuse };
+enum class Action { Run, Help, Version, Export, Refuse };
 
 struct Request {
   Action action = Action::Run;

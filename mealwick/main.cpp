@@ -3,9 +3,29 @@
 #include <cstdio>
 
 #include "CommandLine.h"
+#include "Export.h"
 #include "Menu.h"
 #include "Records.h"
 #include "platform/TerminalHost.h"
+
+namespace {
+
+// The recipes on standard output; status 1 and a message when the files
+// cannot be read.
+int ExportRecipes() {
+  std::string text, error;
+  if (!Export::Recipes(text, error)) {
+    std::fprintf(stderr, "mealwick: %s\n", error.c_str());
+    return 1;
+  }
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+    std::fputs("mealwick: the export cannot be written to standard output\n", stderr);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const CommandLine::Request request = CommandLine::Parse(argc, argv);
@@ -19,6 +39,8 @@ int main(int argc, char** argv) {
     case CommandLine::Action::Refuse:
       std::fprintf(stderr, "mealwick: %s\n%s", request.error.c_str(), CommandLine::Usage());
       return 2;
+    case CommandLine::Action::Export:
+      return ExportRecipes();
     case CommandLine::Action::Run:
       break;
   }

@@ -7,10 +7,12 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: quorvel [NAME]\n"
+    "       quorvel --export=csv|json NAME\n"
     "       quorvel --help | --version\n";
 
 constexpr const char* kHelp =
     "Usage: quorvel [NAME]\n"
+    "       quorvel --export=csv|json NAME\n"
     "       quorvel --help | --version\n"
     "\n"
     "A card-index catalogue of photographs, recordings and other items, kept\n"
@@ -21,6 +23,8 @@ constexpr const char* kHelp =
     "Options:\n"
     "  -h, --help         show this help and end\n"
     "  -V, --version      show the version and end\n"
+    "  --export=csv       write the entries of NAME.DAT to standard output as CSV\n"
+    "  --export=json      the same as one JSON array; no terminal is needed\n"
     "  --                 the words after it are the name, even one beginning with -\n"
     "\n"
     "Keys: terminals that keep F1 ... F10 for themselves: Alt+1 ... Alt+0 give\n"
@@ -34,7 +38,8 @@ constexpr const char* kHelp =
     "  ESCDELAY           milliseconds a lone ESC is waited for (default 25)\n"
     "  NO_COLOR           when set, the monochrome display\n"
     "\n"
-    "Exit status: 0 when the program ends, 1 when it cannot start, 2 for a command line it does not understand.\n";
+    "Exit status: 0 when the program ends, 1 when it cannot start or an export\n"
+    "fails, 2 for a command line it does not understand.\n";
 
 Request Refused(std::string why) {
     Request r;
@@ -59,6 +64,14 @@ Request Parse(int argc, const char* const* argv) {
                 if (request.action == Action::Run) request.action = Action::Help;
             } else if (arg == "-V" || arg == "--version") {
                 if (request.action == Action::Run) request.action = Action::Version;
+            } else if (arg.substr(0, 9) == "--export=") {
+                const std::string_view format = arg.substr(9);
+                if (format == "csv")
+                    request.format = Format::Csv;
+                else if (format == "json")
+                    request.format = Format::Json;
+                else
+                    return Refused("unknown export format '" + std::string(format) + "' (csv or json)");
             } else {
                 return Refused("unknown option '" + std::string(arg) + "'");
             }
@@ -70,6 +83,10 @@ Request Parse(int argc, const char* const* argv) {
     }
     const std::size_t start = name.find_first_not_of(" \t");
     request.name = start == std::string::npos ? std::string() : name.substr(start);
+    if (request.action == Action::Run && request.format != Format::None) {
+        if (request.name.empty()) return Refused("--export needs the name of a data file");
+        request.action = Action::Export;
+    }
     return request;
 }
 

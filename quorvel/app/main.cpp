@@ -12,6 +12,28 @@
 #include "platform/Files.h"
 #include "platform/Host.h"
 #include "platform/Keyboard.h"
+#include "store/Export.h"
+
+namespace {
+
+// The entries of the data file on standard output; status 1 and a message
+// when it cannot be read.
+int ExportEntries(const CommandLine::Request& request) {
+    std::string text, error;
+    const Export::Format format =
+        request.format == CommandLine::Format::Csv ? Export::Format::Csv : Export::Format::Json;
+    if (!Export::DataFile(Files::NameFromLinux(request.name), format, text, error)) {
+        std::fprintf(stderr, "quorvel: %s\n", error.c_str());
+        return 1;
+    }
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+        std::fputs("quorvel: the export cannot be written to standard output\n", stderr);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const CommandLine::Request request = CommandLine::Parse(argc, argv);
@@ -21,7 +43,8 @@ int main(int argc, char** argv) {
         case CommandLine::Action::Refuse:
             std::fprintf(stderr, "quorvel: %s\n%s", request.error.c_str(), CommandLine::Usage());
             return 2;
-        default: break;
+        case CommandLine::Action::Export: return ExportEntries(request);
+        case CommandLine::Action::Run: break;
     }
     if (!Host::Start()) {
         if (isatty(0) && isatty(1)) {

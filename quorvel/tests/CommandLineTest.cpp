@@ -48,9 +48,23 @@ TEST(CommandLine, UnknownOptionsAreRefusedByName) {
     }
 }
 
+TEST(CommandLine, ExportTakesAFormatAndAName) {
+    CommandLine::Request r = ParseWords({"--export=csv", "PHOTOS"});
+    EXPECT_EQ(r.action, Action::Export);
+    EXPECT_EQ(r.format, CommandLine::Format::Csv);
+    EXPECT_EQ(r.name, "PHOTOS");
+    r = ParseWords({"--export=json", "--", "-old"});
+    EXPECT_EQ(r.action, Action::Export);
+    EXPECT_EQ(r.format, CommandLine::Format::Json);
+    EXPECT_EQ(r.name, "-old");
+    EXPECT_EQ(ParseWords({"--export=csv"}).action, Action::Refuse);
+    EXPECT_EQ(ParseWords({"--export=xml", "PHOTOS"}).action, Action::Refuse);
+    EXPECT_EQ(ParseWords({"--export", "PHOTOS"}).action, Action::Refuse);
+}
+
 TEST(CommandLine, HelpNamesTheAltKeysAndTheEnvironment) {
     const std::string help = CommandLine::Help();
-    for (const char* word : {"Alt+1", "Alt+0", "QUORVEL_PRINTER", "TERM", "ESCDELAY", "NO_COLOR", "--version"})
+    for (const char* word : {"Alt+1", "Alt+0", "QUORVEL_PRINTER", "TERM", "ESCDELAY", "NO_COLOR", "--version", "--export=csv", "--export=json"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 

@@ -1,0 +1,94 @@
+// Export of the recipes as JSON: the exact bytes of a small collection with
+// a comma, a quote, a code page 437 accent and padding blanks; missing and
+// damaged files are refused and nothing is created.
+#include "Export.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Fields.h"
+#include "Records.h"
+#include "TempDir.h"
+
+namespace {
+
+std::string Padded(std::string text, std::size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+std::string Count(int recipes, int classes, int subClasses) {
+  auto field = [](int n) { return Padded(" " + std::to_string(n), 3); };
+  return field(recipes) + field(classes) + field(subClasses) + std::string(3, '\0');
+}
+
+std::string Recipe(const std::string& name, const std::string& cls, const std::string& sub,
+                   const std::string& servings, const std::string& first, const std::string& second) {
+  return Padded(name, 31) + Padded(cls, 4) + Padded(sub, 4) + Padded(servings, 3) + Padded(first, 75) +
+         Padded(second, 75) + std::string(3 * 75, ' ');
+}
+
+// Twenty quantities and measures, ten ingredients in each half, packed.
+std::string Ingredients() {
+  return Padded("1/2~2~" + std::string(18, '~'), 120) + Padded("cup~~" + std::string(18, '~'), 120) +
+         Padded("sugar, fine~\"Cr\x8Ame\"~" + std::string(8, '~'), 180) + Padded(std::string(10, '~'), 180);
+}
+
+TEST(Export, RecipesAsJson) {
+  TempDir dir;
+  dir.Write("RECIPE.CNT", Count(1, 1, 1));
+  dir.Write("CLASS.DAT", Padded(" 3", 4) + Padded("Desserts", 10));
+  dir.Write("SCLASS.DAT", Padded("2", 4) + Padded("Baked", 10));
+  // "Crème" is 'C' 'r' 0x8A 'm' 'e' in code page 437.
+  dir.Write("RECIPE.DAT", Recipe("Apple \"Pie\", Caf\x82", " 3", " 2", " 4", "Mix.", "Bake  "));
+  dir.Write("RECIP1.DAT", Ingredients());
+  std::string out, error;
+  ASSERT_TRUE(Export::Recipes(out, error)) << error;
+  EXPECT_EQ(out,
+            "[\n"
+            "{\"number\":1,\"name\":\"Apple \\\"Pie\\\", Caf\xC3\xA9\","
+            "\"class\":{\"number\":3,\"name\":\"Desserts\"},\"sub_class\":{\"number\":2,\"name\":\"Baked\"},"
+            "\"servings\":4,\"ingredients\":["
+            "{\"quantity\":\"1/2\",\"amount\":1,\"measure\":\"cup\",\"ingredient\":\"sugar, fine\"},"
+            "{\"quantity\":\"2\",\"amount\":2,\"measure\":\"\",\"ingredient\":\"\\\"Cr\xC3\xA8me\\\"\"}],"
+            "\"instructions\":[\"Mix.\",\"Bake\"]}\n"
+            "]\n");
+}
+
+TEST(Export, AnEmptyCollectionIsAnEmptyArray) {
+  TempDir dir;
+  for (const char* name : {"RECIPE.CNT", "RECIPE.DAT", "RECIP1.DAT", "CLASS.DAT", "SCLASS.DAT"}) dir.Write(name, "");
+  std::string out, error;
+  ASSERT_TRUE(Export::Recipes(out, error)) << error;
+  EXPECT_EQ(out, "[]\n");
+}
+
+TEST(Export, MissingAndDamagedFilesAreRefusedAndNothingIsCreated) {
+  TempDir dir;
+  std::string out, error;
+  EXPECT_FALSE(Export::Recipes(out, error));
+  EXPECT_NE(error.find("RECIPE.CNT"), std::string::npos) << error;
+  EXPECT_FALSE(dir.Exists("RECIPE.CNT"));
+  EXPECT_FALSE(dir.Exists("RECIPE.DAT"));
+
+  const struct {
+    std::string counts;
+    std::string recipes;
+    const char* blamed;
+  } cases[] = {
+      {"-1       ", "", "RECIPE.CNT"},
+      {" .5      ", "", "RECIPE.CNT"},
+      {Count(2, 0, 0), Recipe("One", "1", "1", "1", "", ""), "RECIPE.DAT"},
+      {Count(0, 1, 0), "", "CLASS.DAT"},
+  };
+  for (const auto& c : cases) {
+    dir.Write("RECIPE.CNT", c.counts);
+    dir.Write("RECIPE.DAT", c.recipes);
+    EXPECT_FALSE(Export::Recipes(out, error)) << c.blamed;
+    EXPECT_EQ(error.rfind(c.blamed, 0), 0u) << error;
+    EXPECT_EQ(dir.Read("RECIPE.CNT"), c.counts);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+# The command line of both programs as a shell sees it, without a terminal:
+# the exit status and which stream gets what, for help, version, an unknown
+# option and the export of a good, a missing and a damaged file.
+# Usage: command_line.sh QUORVEL_BIN MEALWICK_BIN
+set -u
+quorvel="$1"
+mealwick="$2"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/command-line.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+cd "$work" || fail "no scratch directory"
+
+# expect STATUS STDOUT_PATTERN STDERR_PATTERN COMMAND...: an empty pattern
+# means the stream stays empty.
+expect() {
+    local status="$1" out="$2" err="$3"
+    shift 3
+    "$@" >out 2>err </dev/null
+    local rc=$?
+    [ "$rc" = "$status" ] || fail "$* ended with $rc, not $status"
+    for stream in out err; do
+        local pattern=$out
+        [ "$stream" = err ] && pattern=$err
+        if [ -z "$pattern" ]; then
+            [ ! -s "$stream" ] || fail "$* wrote to std$stream: $(cat "$stream")"
+        else
+            grep -q -- "$pattern" "$stream" || fail "$* std$stream lacks $pattern: $(cat "$stream")"
+        fi
+    done
+}
+
+for program in "$quorvel" "$mealwick"; do
+    name="$(basename "$program")"
+    expect 0 "^Usage: $name" "" "$program" -h
+    expect 0 "^Usage: $name" "" "$program" --help
+    expect 0 "^$name [0-9]" "" "$program" -V
+    expect 2 "" "unknown option '--bogus'" "$program" --bogus
+    expect 2 "" "^Usage: $name" "$program" -x
+done
+expect 2 "" "unknown export format" "$quorvel" --export=xml PHOTOS
+expect 2 "" "needs the name" "$quorvel" --export=csv
+
+printf '%-12s%-14s%-35s%s\032' 87-133 3,5 'A "quoted", description' 1 >PHOTOS.DAT
+expect 0 '^87-133,"3,5","A ""quoted"", description",1' "" "$quorvel" --export=csv PHOTOS
+expect 1 "" "NONE.DAT: no such data file" "$quorvel" --export=json NONE
+printf '87-133      3,5' >CUT.DAT
+expect 1 "" "damaged" "$quorvel" --export=json CUT
+[ "$(cat CUT.DAT)" = "87-133      3,5" ] || fail "the damaged data file was changed"
+
+expect 1 "" "RECIPE.CNT is missing" "$mealwick" --export=json
+[ -z "$(ls -A | grep -v -e '^out$' -e '^err$' -e 'DAT$')" ] || fail "export created files: $(ls)"
+: >RECIPE.CNT
+expect 0 '^\[\]$' "" "$mealwick" --export=json
+echo "command lines answered as documented"
