@@ -156,18 +156,21 @@ bool ScreenEntry(const param::Entry& entry, bool change) {
     return true;
 }
 
+// The line goes straight into the gathered bytes: a long report costs one
+// write for every few hundred lines.
 bool FileEntry(const param::Entry& entry, bool change) {
-    std::string line;
-    if (change) line += "\r\n";
-    line.append(entry.fileNo, param::kFileNoWidth);
-    line += ' ';
-    line.append(entry.section, param::kSectionWidth);
-    line += ' ';
-    line.append(entry.description, param::kDescriptionWidth);
-    line += ' ';
-    line += entry.descNo;
-    line += "\r\n";
-    return FileWrite(line);
+    if (state.fileFailure != IoResult::ok) return false;
+    std::string& out = state.pending;
+    if (change) out += "\r\n";
+    out.append(entry.fileNo, param::kFileNoWidth);
+    out += ' ';
+    out.append(entry.section, param::kSectionWidth);
+    out += ' ';
+    out.append(entry.description, param::kDescriptionWidth);
+    out += ' ';
+    out += entry.descNo;
+    out += "\r\n";
+    return out.size() < kFileBuffer || Flush();
 }
 
 // The file gets its end byte and is closed, or the print job ends (reset
