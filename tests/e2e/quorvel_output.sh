@@ -119,6 +119,27 @@ label() {  # header, then descriptions
   printf '\032'; } > expected.lab
 cmp -s LAB.TXT expected.lab || fail "LAB.TXT is not the labels: $(diff <(od -c LAB.TXT) <(od -c expected.lab) | head -20)"
 
+# Output, Some with no criteria, by File #, to the screen: each File # on a
+# screen of its own (a pause before the next), then "End of report.".
+keys O
+wait_for "Multi"
+keys S
+wait_for "Proceed"
+keys P
+wait_for "Label"
+keys F
+wait_for "Select where to Output to."
+keys S
+wait_for "Press ENTER or the Space Bar to continue."
+row 0 | grep -qF "87-133" || fail "the first screen does not begin with 87-133"
+has_text "Golden Gate Bridge" || fail "the first screen lacks 87-133's second line"
+has_text "88-1" && fail "88-1 is on the first screen"
+keys Enter
+wait_row 0 "88-1"
+wait_for "End of report."
+keys Enter
+wait_until "the main menu" at_main_menu
+
 # The data file was never written.
 keys Escape
 wait_for "No update exit"
