@@ -49,12 +49,6 @@ void Append(std::string_view fileNo) {
     t.inOrder = false;
 }
 
-// The table's records as the data file holds them.
-std::string TableBytes() {
-    const file::EntryTable& t = file::Table();
-    return std::string(reinterpret_cast<const char*>(t.entries), t.count * 62) + "\x1a";
-}
-
 std::string Cwd() {
     char buffer[PATH_MAX];
     return getcwd(buffer, sizeof buffer) != nullptr ? buffer : "";
@@ -216,7 +210,7 @@ TEST_F(DataFileTest, TwoSavesLeaveTheFirstSavesDataFileAsBackup) {
     ASSERT_TRUE(file::OpenDataFile());
     Append("87-133");
     file::SaveDataFile();
-    const std::string first = TableBytes();
+    const std::string first = Record("87-133") + "\x1a";
     EXPECT_EQ(TempDir::read("cat.DAT"), first);
     EXPECT_EQ(TempDir::read("cat.BAK"), "\x1a");
     EXPECT_FALSE(file::Table().changed);
@@ -224,7 +218,7 @@ TEST_F(DataFileTest, TwoSavesLeaveTheFirstSavesDataFileAsBackup) {
 
     Append("87-134");
     file::SaveDataFile();
-    EXPECT_EQ(TempDir::read("cat.DAT"), TableBytes());
+    EXPECT_EQ(TempDir::read("cat.DAT"), Record("87-133") + Record("87-134") + "\x1a");
     EXPECT_EQ(TempDir::read("cat.BAK"), first);
     EXPECT_FALSE(TempDir::exists("cat.NEW"));
 }
@@ -311,7 +305,7 @@ TEST_F(DataFileTest, EnterRetriesAndCompletesTheSave) {
     Enter();
     file::SaveDataFile();
     EXPECT_FALSE(file::Table().changed);
-    EXPECT_EQ(TempDir::read("CAT.DAT"), TableBytes());
+    EXPECT_EQ(TempDir::read("CAT.DAT"), Records(2) + Record("NEW-1") + "\x1a");
     EXPECT_EQ(TempDir::read("CAT.BAK"), Records(2) + "\x1a");
     EXPECT_FALSE(TempDir::exists("CAT.NEW"));
 }
@@ -325,7 +319,7 @@ TEST_F(DataFileTest, ASaveAfterTheDirectoryChangedGoesWhereTheFileWasOpened) {
     Append("MOVED");
     file::SaveDataFile();
     EXPECT_EQ(Cwd(), home);
-    EXPECT_EQ(TempDir::read(home + "/CAT.DAT"), TableBytes());
+    EXPECT_EQ(TempDir::read(home + "/CAT.DAT"), Records(1) + Record("MOVED") + "\x1a");
     EXPECT_FALSE(TempDir::exists(home + "/elsewhere/CAT.DAT"));
 }
 
@@ -340,7 +334,7 @@ TEST_F(DataFileTest, TheRescueCopyGoesBesideTheDataFileAndLeavesItAlone) {
     ASSERT_EQ(chdir("elsewhere"), 0);
     Append("UNSAVED");
     EXPECT_TRUE(file::WriteRescueCopy());
-    EXPECT_EQ(TempDir::read(home + "/CAT.SAV"), TableBytes());
+    EXPECT_EQ(TempDir::read(home + "/CAT.SAV"), Records(2) + Record("UNSAVED") + "\x1a");
     EXPECT_EQ(TempDir::read(home + "/CAT.DAT"), Records(2) + "\x1a");
     EXPECT_FALSE(TempDir::exists(home + "/CAT.BAK"));
 }
@@ -364,7 +358,7 @@ TEST_F(DataFileTest, ASaveKilledAtAnyStepLeavesTheOldOrTheNewDataFile) {
         std::strcpy(file::Table().name, "CAT");
         file::Table().drive = 0;
         Append("NEW");
-        const std::string newBytes = TableBytes();
+        const std::string newBytes = Records(5, "OLD") + Record("NEW") + "\x1a";
 
         const pid_t child = fork();
         ASSERT_GE(child, 0);
