@@ -129,6 +129,36 @@ TEST_F(DataFileTest, AFifoAsTheDataFileIsNeitherWaitedForNorStarted) {
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
+// A typed name with characters DOS allows in no name starts no data file;
+// one that is on the disk all the same is picked, opened and saved.
+TEST_F(DataFileTest, NamesDosRefusesStartNoFileButOneOnTheDiskIsWorkedOn) {
+    for (const char* typed : {"C?T\n", "*\n", "a|b\n"}) {
+        SCOPED_TRACE(typed);
+        ResetAll();
+        Keys(typed);
+        AtWait([] { EXPECT_EQ(Trimmed(24), "File not found.  Start new one with that name (y/n)?"); });
+        Keys("y");
+        AtWait([] { EXPECT_EQ(Text(10, 23, 30), "Unable to start new data file."); });
+        Keys("x");
+        EXPECT_FALSE(file::OpenDataFile());
+        EXPECT_TRUE(std::filesystem::is_empty("."));
+    }
+
+    ResetAll();
+    TempDir::write("A?B.DAT", Records(2) + "\x1a");
+    Enter();
+    AtWait([] { EXPECT_EQ(Text(5, 3, 7), "A?B.DAT"); });
+    Enter();
+    ASSERT_TRUE(file::OpenDataFile());
+    EXPECT_EQ(file::EntryCount(false), 2);
+    Append("NEW-1");
+    file::Table().inOrder = true;
+    file::SaveDataFile();
+    EXPECT_FALSE(file::Table().changed);
+    EXPECT_EQ(TempDir::read("A?B.DAT"), Records(2) + Record("NEW-1") + "\x1a");
+    EXPECT_EQ(TempDir::read("A?B.BAK"), Records(2) + "\x1a");
+}
+
 // A name with nothing before its first dot names no file: the open fails
 // and so does the start of a new one, even where a file called ".DAT" is
 // there to be found.
