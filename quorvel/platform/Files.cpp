@@ -279,6 +279,46 @@ int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
     return fd;
 }
 
+// The characters DOS allows in no name: wildcards, redirections, quotes and
+// control characters.
+bool DosRefuses(std::string_view name) {
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || std::string_view("*?<>|\"").find(c) != std::string_view::npos)
+            return true;
+    return false;
+}
+
+// The last part of one of the program's names (after its drive and directories).
+std::string_view LastPart(std::string_view name) {
+    const std::size_t cut = name.find_last_of("\\/:");
+    return cut == std::string_view::npos ? name : name.substr(cut + 1);
+}
+
+// Whether a new file may be made for the program's name, resolved to path
+// (a Linux path; nothing of that name there yet). DOS makes no file of a
+// name it refuses; on Linux such a file may be there all the same, put there
+// by something else, and its companions (the same name with another
+// extension: a save's .NEW, a report's .TXT) are made beside it so that it
+// can still be worked on.
+bool MayCreate(std::string_view name, const std::string& path) {
+    const std::string_view part = LastPart(name);
+    if (!DosRefuses(part)) return true;
+    const std::string_view stem = part.substr(0, part.rfind('.'));
+    const std::size_t slash = path.rfind('/');
+    DIR* d = opendir(slash == std::string::npos ? "." : DirectoryOf(path).c_str());
+    if (d == nullptr) return false;
+    bool companion = false;
+    while (dirent* e = readdir(d)) {
+        const std::string entry = FromLinux(e->d_name);
+        if (entry != "." && entry != ".." && SameIgnoringCase(std::string_view(entry).substr(0, entry.rfind('.')), stem)) {
+            companion = true;
+            break;
+        }
+    }
+    closedir(d);
+    return companion;
+}
+
 // Opens a regular file and nothing else. The open itself never waits (a
 // FIFO without a writer would hold it for good) and never makes a terminal
 // the controlling one; a directory, FIFO, device or socket is refused as
@@ -427,7 +467,14 @@ Outcome Open(std::string_view name, int mode, Handle& handle) {
     }
     std::string path;
     Outcome failure;
-    if (!Resolve(name, false, path, failure)) return failure;
+    if (!Resolve(name, false, path, failure)) {
+        // A name DOS refuses is not merely missing: DOS cannot use it.
+        std::string wouldBe;
+        Outcome ignored;
+        if (failure.error == Error::FileNotFound && Resolve(name, true, wouldBe, ignored) && !MayCreate(name, wouldBe))
+            return Dos(Error::PathNotFound);
+        return failure;
+    }
     int fd = -1;
     const Outcome opened = OpenRegular(path, flags, 0, fd);
     if (!opened.Ok()) return opened;
@@ -438,6 +485,8 @@ Outcome Create(std::string_view name, Handle& handle) {
     std::string path;
     Outcome failure;
     if (!Resolve(name, true, path, failure)) return failure;
+    // A name DOS refuses makes no new file: DOS's answer is "path not found".
+    if (!Exists(path) && !MayCreate(name, path)) return Dos(Error::PathNotFound);
     int fd = -1;
     const Outcome opened = OpenRegular(path, O_RDWR | O_CREAT | O_TRUNC, 0666, fd);
     if (!opened.Ok()) return opened;

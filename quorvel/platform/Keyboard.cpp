@@ -8,8 +8,14 @@
 namespace Keyboard {
 namespace {
 
+struct Pending {
+    Key key;
+    bool prefilled = false;  // from Prefill, not typed
+};
+
 struct State {
-    std::deque<Key> pending;  // keys already taken from the host, or pre-filled
+    std::deque<Pending> pending;  // keys already taken from the host, or pre-filled
+    bool lastPrefilled = false;   // the key Read gave last came from Prefill
     void (*breakHook)() = nullptr;
     void (*terminateHook)(int) = nullptr;
 };
@@ -27,7 +33,7 @@ bool Take(int timeoutMs) {
     const Host::Input input = Host::Wait(timeoutMs);
     switch (input.kind) {
         case Host::InputKind::Key:
-            state.pending.push_back(input.key);
+            state.pending.push_back(Pending{input.key, false});
             return true;
         case Host::InputKind::Break:
             if (state.breakHook != nullptr) state.breakHook();
@@ -48,9 +54,10 @@ bool Take(int timeoutMs) {
 
 Key Read() {
     while (state.pending.empty()) Take(-1);
-    const Key key = state.pending.front();
+    const Pending next = state.pending.front();
     state.pending.pop_front();
-    return key;
+    state.lastPrefilled = next.prefilled;
+    return next.key;
 }
 
 bool Waiting(int timeoutMs) {
@@ -65,8 +72,10 @@ void Discard() {
 }
 
 void Prefill(std::string_view text) {
-    for (char c : text) state.pending.push_back(Ordinary(static_cast<std::uint8_t>(c)));
+    for (char c : text) state.pending.push_back(Pending{Ordinary(static_cast<std::uint8_t>(c)), true});
 }
+
+bool LastKeyPrefilled() { return state.lastPrefilled; }
 
 void SetBreakHook(void (*hook)()) { state.breakHook = hook; }
 

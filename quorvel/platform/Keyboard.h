@@ -45,6 +45,11 @@ void Discard();
 // Text that arrives as keys before anything typed (the command line).
 void Prefill(std::string_view text);
 
+// True when the key Read gave last came from Prefill rather than from the
+// keyboard (a field takes the code page's letters from the command line,
+// which the keyboard does not type).
+bool LastKeyPrefilled();
+
 // Called when Ctrl-C / Ctrl-Break is pressed; the hook may itself read keys.
 // Without a hook the break is ignored.
 void SetBreakHook(void (*hook)());

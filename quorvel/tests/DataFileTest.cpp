@@ -49,12 +49,6 @@ void Append(std::string_view fileNo) {
     t.inOrder = false;
 }
 
-// The table's records as the data file holds them.
-std::string TableBytes() {
-    const file::EntryTable& t = file::Table();
-    return std::string(reinterpret_cast<const char*>(t.entries), t.count * 62) + "\x1a";
-}
-
 std::string Cwd() {
     char buffer[PATH_MAX];
     return getcwd(buffer, sizeof buffer) != nullptr ? buffer : "";
@@ -133,6 +127,36 @@ TEST_F(DataFileTest, AFifoAsTheDataFileIsNeitherWaitedForNorStarted) {
     struct stat st;
     ASSERT_EQ(lstat("CAT.DAT", &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A typed name with characters DOS allows in no name starts no data file;
+// one that is on the disk all the same is picked, opened and saved.
+TEST_F(DataFileTest, NamesDosRefusesStartNoFileButOneOnTheDiskIsWorkedOn) {
+    for (const char* typed : {"C?T\n", "*\n", "a|b\n"}) {
+        SCOPED_TRACE(typed);
+        ResetAll();
+        Keys(typed);
+        AtWait([] { EXPECT_EQ(Trimmed(24), "File not found.  Start new one with that name (y/n)?"); });
+        Keys("y");
+        AtWait([] { EXPECT_EQ(Text(10, 23, 30), "Unable to start new data file."); });
+        Keys("x");
+        EXPECT_FALSE(file::OpenDataFile());
+        EXPECT_TRUE(std::filesystem::is_empty("."));
+    }
+
+    ResetAll();
+    TempDir::write("A?B.DAT", Records(2) + "\x1a");
+    Enter();
+    AtWait([] { EXPECT_EQ(Text(5, 3, 7), "A?B.DAT"); });
+    Enter();
+    ASSERT_TRUE(file::OpenDataFile());
+    EXPECT_EQ(file::EntryCount(false), 2);
+    Append("NEW-1");
+    file::Table().inOrder = true;
+    file::SaveDataFile();
+    EXPECT_FALSE(file::Table().changed);
+    EXPECT_EQ(TempDir::read("A?B.DAT"), Records(2) + Record("NEW-1") + "\x1a");
+    EXPECT_EQ(TempDir::read("A?B.BAK"), Records(2) + "\x1a");
 }
 
 // A name with nothing before its first dot names no file: the open fails
@@ -216,7 +240,7 @@ TEST_F(DataFileTest, TwoSavesLeaveTheFirstSavesDataFileAsBackup) {
     ASSERT_TRUE(file::OpenDataFile());
     Append("87-133");
     file::SaveDataFile();
-    const std::string first = TableBytes();
+    const std::string first = Record("87-133") + "\x1a";
     EXPECT_EQ(TempDir::read("cat.DAT"), first);
     EXPECT_EQ(TempDir::read("cat.BAK"), "\x1a");
     EXPECT_FALSE(file::Table().changed);
@@ -224,7 +248,7 @@ TEST_F(DataFileTest, TwoSavesLeaveTheFirstSavesDataFileAsBackup) {
 
     Append("87-134");
     file::SaveDataFile();
-    EXPECT_EQ(TempDir::read("cat.DAT"), TableBytes());
+    EXPECT_EQ(TempDir::read("cat.DAT"), Record("87-133") + Record("87-134") + "\x1a");
     EXPECT_EQ(TempDir::read("cat.BAK"), first);
     EXPECT_FALSE(TempDir::exists("cat.NEW"));
 }
@@ -311,7 +335,7 @@ TEST_F(DataFileTest, EnterRetriesAndCompletesTheSave) {
     Enter();
     file::SaveDataFile();
     EXPECT_FALSE(file::Table().changed);
-    EXPECT_EQ(TempDir::read("CAT.DAT"), TableBytes());
+    EXPECT_EQ(TempDir::read("CAT.DAT"), Records(2) + Record("NEW-1") + "\x1a");
     EXPECT_EQ(TempDir::read("CAT.BAK"), Records(2) + "\x1a");
     EXPECT_FALSE(TempDir::exists("CAT.NEW"));
 }
@@ -325,7 +349,7 @@ TEST_F(DataFileTest, ASaveAfterTheDirectoryChangedGoesWhereTheFileWasOpened) {
     Append("MOVED");
     file::SaveDataFile();
     EXPECT_EQ(Cwd(), home);
-    EXPECT_EQ(TempDir::read(home + "/CAT.DAT"), TableBytes());
+    EXPECT_EQ(TempDir::read(home + "/CAT.DAT"), Records(1) + Record("MOVED") + "\x1a");
     EXPECT_FALSE(TempDir::exists(home + "/elsewhere/CAT.DAT"));
 }
 
@@ -340,7 +364,7 @@ TEST_F(DataFileTest, TheRescueCopyGoesBesideTheDataFileAndLeavesItAlone) {
     ASSERT_EQ(chdir("elsewhere"), 0);
     Append("UNSAVED");
     EXPECT_TRUE(file::WriteRescueCopy());
-    EXPECT_EQ(TempDir::read(home + "/CAT.SAV"), TableBytes());
+    EXPECT_EQ(TempDir::read(home + "/CAT.SAV"), Records(2) + Record("UNSAVED") + "\x1a");
     EXPECT_EQ(TempDir::read(home + "/CAT.DAT"), Records(2) + "\x1a");
     EXPECT_FALSE(TempDir::exists(home + "/CAT.BAK"));
 }
@@ -364,7 +388,7 @@ TEST_F(DataFileTest, ASaveKilledAtAnyStepLeavesTheOldOrTheNewDataFile) {
         std::strcpy(file::Table().name, "CAT");
         file::Table().drive = 0;
         Append("NEW");
-        const std::string newBytes = TableBytes();
+        const std::string newBytes = Records(5, "OLD") + Record("NEW") + "\x1a";
 
         const pid_t child = fork();
         ASSERT_GE(child, 0);

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -333,6 +334,32 @@ TEST_F(DosioTest, FifosDevicesSocketsAndDirectoriesAreAccessDenied) {
     dosio::FileHandle h = 0;
     ASSERT_EQ(dosio::Open(h, "link.dat", 0), IoResult::ok);
     dosio::Close(h);
+}
+
+// Names with characters DOS allows in no name make no file ("path not
+// found", DOS's answer); a file of such a name that is on the disk all the
+// same opens, and its companions (a save's .NEW) can be made beside it.
+TEST_F(DosioTest, NamesDosRefusesMakeNoFile) {
+    dosio::FileHandle h = 0;
+    for (const std::string name : {"C?T.DAT", "*.DAT", "A<B.DAT", "A>B.TXT", "A|B", "A\"B.DAT", "A\x01" "B.DAT",
+                                   "A\tB.DAT", "sub\\*.DAT"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(dosio::Create(h, name, true), IoResult::noPath);
+        EXPECT_EQ(dosio::Create(h, name, false), IoResult::noPath);
+        EXPECT_EQ(dosio::Open(h, name, 0), IoResult::noPath);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty("."));
+
+    TempDir::write("A?B.DAT", "entries");
+    ASSERT_EQ(dosio::Open(h, "a?b.dat", 0), IoResult::ok);
+    dosio::Close(h);
+    EXPECT_EQ(dosio::Open(h, "A?B.NEW", 0), IoResult::notFound);
+    ASSERT_EQ(dosio::Create(h, "A?B.NEW", true), IoResult::ok);
+    dosio::Close(h);
+    EXPECT_TRUE(TempDir::exists("A?B.NEW"));
+    EXPECT_EQ(dosio::Create(h, "A?C.DAT", true), IoResult::noPath);
+    // Wildcards in a name to open are taken as they are, never as a search.
+    EXPECT_EQ(dosio::Open(h, "A*.DAT", 0), IoResult::noPath);
 }
 
 TEST_F(DosioTest, DrivesAndDirectories) {

@@ -191,24 +191,27 @@ bool AskToLeave() {
 
 TEST_F(EditTest, EscAsksOnlyAfterARealChange) {
     struct Case {
+        const char* initial;
         const char* keys;
         bool asks;
     };
     const Case cases[] = {
-        {"{Esc}", false}, {"{BS}{Del}{F7}{F8}{Esc}", false}, {"x{Esc}", true},
-        {"{F9}{Esc}", true}, {"{Home}{Ins}{L}{Esc}", false},
+        {"AB", "{Esc}", false}, {"AB", "{BS}{Del}{F7}{F8}{Esc}", false}, {"AB", "x{Esc}", true},
+        {"AB", "{F9}{Esc}", true}, {"AB", "{Home}{Ins}{L}{Esc}", false},
+        // A key refused by a full field (insert mode) still counts as a change.
+        {"87-133-ABCDE", "x{Esc}", true},
     };
     for (const Case& c : cases) {
         Scenario::ResetAll();
         Edit::SetQuitConfirm(AskToLeave);
         quitQuestions = 0;
         quitAnswer = true;
-        Form form("AB");
+        Form form(c.initial);
         Scenario::Script(c.keys);
         bool quit = false;
         Edit::EditForm(form.fields, false, nullptr, quit);
         EXPECT_TRUE(quit) << c.keys;
-        EXPECT_EQ(quitQuestions, c.asks ? 1 : 0) << c.keys;
+        EXPECT_EQ(quitQuestions, c.asks ? 1 : 0) << c.initial << ": " << c.keys;
     }
 
     // The answer no goes on with the edit unchanged.
@@ -267,6 +270,21 @@ TEST_F(EditTest, AcceptedFormsFillTheRepeatMemory) {
     Scenario::Script("{F9}\n\n\n\n");
     Edit::EditForm(fourth.fields, false, nullptr, quit);
     EXPECT_EQ(fourth.Text(0), "");
+}
+
+TEST_F(EditTest, TheUndoSlotsAreEmptiedAtTheStartOfEveryEdit) {
+    Form first("87-133", "3,5");
+    Scenario::Script("{F7}{Tab}{F7}\n\n\n");  // both fields deleted, the form accepted
+    bool quit = true;
+    Edit::EditForm(first.fields, false, nullptr, quit);
+    ASSERT_FALSE(quit);
+    EXPECT_EQ(first.Text(0), "");
+
+    Form second("LX35", "9");
+    Scenario::Script("{F8}{Tab}{F8}\n\n\n");  // nothing to bring back in this edit
+    Edit::EditForm(second.fields, false, nullptr, quit);
+    EXPECT_EQ(second.Text(0), "LX35");
+    EXPECT_EQ(second.Text(1), "9");
 }
 
 TEST_F(EditTest, AcceptKeyWorksOnlyWhileEnabled) {

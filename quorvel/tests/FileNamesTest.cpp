@@ -161,15 +161,15 @@ TEST_F(FileNamesTest, TypedNamesReachTheDiskInUtf8) {
     } cases[] = {
         {"B\x84" "der", "Bäder"},
         {"\x9B\x9C \xC9\xCD\xBB", "¢£ ╔═╗"},
-        {"\x01", "☺"},
+        {"\x01", "☺"},  // no name DOS allows, but one on the disk gets its .NEW
         {"日本", "日本"},  // a Linux name from outside, such as the command line
     };
     for (const auto& c : cases) {
+        TempDir::write(c.onDisk + ".DAT", "old");
         ASSERT_EQ(CreateWith(c.typed + ".NEW", "new"), IoResult::ok) << c.onDisk;
         EXPECT_TRUE(TempDir::exists(c.onDisk + ".NEW")) << c.onDisk;
         EXPECT_EQ(Listed(c.typed + ".NEW"), std::set<std::string>{c.typed + ".NEW"}) << c.onDisk;
 
-        TempDir::write(c.onDisk + ".DAT", "old");
         EXPECT_EQ(dosio::ReplaceFile(c.typed + ".NEW", c.typed + ".DAT", c.typed + ".BAK"), IoResult::ok);
         EXPECT_EQ(TempDir::read(c.onDisk + ".DAT"), "new") << c.onDisk;
         EXPECT_EQ(TempDir::read(c.onDisk + ".BAK"), "old") << c.onDisk;

@@ -113,4 +113,36 @@ TEST(PatternOrders, FieldsDecideInTurn) {
     EXPECT_TRUE(MethodBefore(MakeEntry("LX35", "", "", '0'), MakeEntry("LX35", "", "", '5')));
 }
 
+// Two entries whose fields point in opposite directions: the field that
+// comes earlier in the order decides, whatever the later ones say. A Desc. #
+// is compared as a signed byte, so 0x80 comes before the digits.
+TEST(PatternOrders, TheEarlierFieldDecidesAgainstTheLater) {
+    struct Case {
+        const char* what;
+        pattern::Before before;
+        param::Entry first;
+        param::Entry second;
+    };
+    const param::Entry frame1d7 = MakeEntry("87-9", "1", "B", '7');
+    const param::Entry frame2d6 = MakeEntry("87-9", "2", "A", '6');
+    const param::Entry d6z = MakeEntry("87-9", "2", "Z", '6');
+    const param::Entry d7a = MakeEntry("87-9", "2", "A", '7');
+    const param::Entry high = MakeEntry("87-9", "2", "A", '\x80');
+    const Case cases[] = {
+        {"Standard: Section before Desc. #", pattern::StandardBefore, frame1d7, frame2d6},
+        {"Method: Section before Desc. #", pattern::MethodBefore, frame1d7, frame2d6},
+        {"ASCII: Section before Desc. #", pattern::AsciiBefore, frame1d7, frame2d6},
+        {"Standard: Desc. # before Description", pattern::StandardBefore, d6z, d7a},
+        {"Method: Desc. # before Description", pattern::MethodBefore, d6z, d7a},
+        {"ASCII: Desc. # before Description", pattern::AsciiBefore, d6z, d7a},
+        {"Standard: a Desc. # of 0x80 is below 7", pattern::StandardBefore, high, d7a},
+        {"Method: a Desc. # of 0x80 is below 7", pattern::MethodBefore, high, d7a},
+        {"ASCII: a Desc. # of 0x80 is below 7", pattern::AsciiBefore, high, d7a},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(c.before(c.first, c.second)) << c.what;
+        EXPECT_FALSE(c.before(c.second, c.first)) << c.what;
+    }
+}
+
 }  // namespace

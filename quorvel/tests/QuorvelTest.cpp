@@ -133,6 +133,35 @@ TEST_F(QuorvelTest, TheCommandLineOpensTheFileWithoutTyping) {
     EXPECT_EQ(MemoryHost::Waits(), 2u);  // the main menu and the Complete menu
 }
 
+// A name on the command line with letters beyond ASCII reaches the prompt
+// as the code page's letters (the shell's UTF-8 turned into them, as the
+// file names on the disk are) and opens the file it names; the keyboard
+// still types only what the field takes.
+TEST_F(QuorvelTest, TheCommandLineBringsTheCodePagesLetters) {
+    TempDir::write("Bäder.DAT", DataFile({"87-133", "87-134"}));
+    CommandLine("B\x84" "der");  // Bäder
+    AtWait([] {
+        EXPECT_EQ(Text(10, 0, 5), "Input");
+        EXPECT_EQ(Text(55, 24, 25), std::string(16, ' ') + "B\x84" "der.DAT");
+        EXPECT_EQ(Text(75, 23, 3), "  2");
+    });
+    Complete('N');
+    EXPECT_EQ(Quorvel::Run(), 0);
+
+    ResetAll();
+    Quorvel::Reset();
+    Quorvel::SetEndHook(EndForTest);
+    Keys("B\x84" "der\n");
+    AtWait([] {
+        EXPECT_EQ(Message(), "File not found.  Start new one with that name (y/n)?");
+        EXPECT_EQ(Text(29, 19, 5), "Bder ");
+    });
+    Keys("n");
+    Esc();
+    Keys("y");
+    EXPECT_EQ(Quorvel::Run(), 0);
+}
+
 TEST_F(QuorvelTest, HelpAndF1AtTheMainMenuShowPageTwo) {
     CommandLine("NEW");
     Keys("y");

@@ -11,6 +11,7 @@
 #include "EntryMaker.h"
 #include "Scenario.h"
 #include "TempDir.h"
+#include "store/DataFile.h"
 #include "store/TextFile.h"
 #include "store/file.h"
 
@@ -81,6 +82,12 @@ TEST_F(TextFileTest, AFileWrittenForTransferReadsBackUnchanged) {
     TempDir::write("CAT.TXT", "\r\n" + Line("87-133", "11-24", "Polarizing Filter", '2') +
                                   Line("87-133", "3,5,8-15", "Golden Gate Bridge", '6') + "\r\n" +
                                   Line("3LX0115", "", std::string(35, 'x'), ' ') + "\x1a");
+    // From the state after opening a data file (an empty one): in order.
+    TempDir::write("CAT.DAT", "\x1a");
+    Keys("cat\n");
+    ASSERT_TRUE(file::OpenDataFile());
+    ASSERT_TRUE(file::Table().inOrder);
+    ASSERT_FALSE(file::Table().changed);
     std::string hint;
     Keys("cat\n");
     AtWait([&] { hint = Message(); });

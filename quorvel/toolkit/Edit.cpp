@@ -214,7 +214,9 @@ void Extended(std::uint8_t scan, int pos, bool onText) {
 }
 
 void Ordinary(std::uint8_t ch, int pos, bool onText) {
-    if (ch >= 0x20 && ch <= 0x7E) {
+    // The keyboard types printable ASCII; a name on the command line also
+    // brings the code page's other letters (ä, é, ...) into the field.
+    if ((ch >= 0x20 && ch <= 0x7E) || (ch >= 0x80 && keyspec::FromCommandLine())) {
         Type(static_cast<char>(ch), pos, onText);
     } else if (ch == keyspec::kBackspace) {
         Backspace(pos);

@@ -4,6 +4,8 @@ namespace keyspec {
 
 Key ReadKey() { return Keyboard::Read(); }
 
+bool FromCommandLine() { return Keyboard::LastKeyPrefilled(); }
+
 void Reset() {}
 
 }  // namespace keyspec

@@ -54,6 +54,10 @@ constexpr EditorKeys kEditorKeys{};
 // Waits for one key (the screen is shown first).
 Key ReadKey();
 
+// True when the key ReadKey gave last came from the command line, not the
+// keyboard.
+bool FromCommandLine();
+
 // Nothing to reset (kept for tests that reset every module).
 void Reset();
 
