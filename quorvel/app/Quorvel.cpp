@@ -2,10 +2,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "app/Review.h"
 #include "toolkit/info.h"
 #include "app/screen.h"
+#include "platform/Cp437.h"
 #include "platform/Host.h"
 #include "platform/Keyboard.h"
 #include "setup/SetupCommand.h"
@@ -53,6 +56,8 @@ struct State {
     void (*end)(int) = DefaultEnd;
     const char* farewell = "";  // written after the terminal is given back
     bool asking = false;        // the Ctrl-Break question is on the screen
+    int status = 0;             // of the normal end
+    std::string exitMessage;    // for standard error at the end
 };
 
 State state;
@@ -170,6 +175,20 @@ void MainMenu() {
     }
 }
 
+// The save at the way out was given up: the changes go to name.SAV where
+// they can, the end says so on standard error, and the status is 1.
+void RescueOnTheWayOut() {
+    const file::EntryTable& t = file::Table();
+    const std::string name = Cp437::ToUtf8(std::string_view(t.name, strnlen(t.name, sizeof t.name)));
+    state.status = 1;
+    if (file::WriteRescueCopy())
+        state.exitMessage = "quorvel: " + name + ".DAT could not be saved; the changes are in " + name +
+                            ".SAV beside it (rename it to " + name + ".DAT to use it).\n";
+    else
+        state.exitMessage = "quorvel: " + name + ".DAT could not be saved, nor a rescue copy " + name +
+                            ".SAV written: the changes are lost.\n";
+}
+
 // Open another: the current file is saved as the user wishes, the table
 // emptied, and another one opened. True when the program is to end.
 bool OpenAnother(int count) {
@@ -206,7 +225,7 @@ bool CompleteMenu() {
                     file::SortCommand();
                     Place::ClearScreen();
                 }
-                file::SaveDataFile();
+                if (!file::SaveDataFile()) RescueOnTheWayOut();
                 return true;
             case 'N':
                 if (count == 0) {
@@ -267,10 +286,12 @@ int Run() {
     set::RestoreStartDirectory();
     Place::ClearScreen();
     Place::ShowCursor();
-    return 0;
+    return state.status;
 }
 
 Commands& CurrentCommands() { return state.commands; }
+
+const std::string& ExitMessage() { return state.exitMessage; }
 
 void SetEndHook(void (*hook)(int status)) { state.end = hook != nullptr ? hook : DefaultEnd; }
 

@@ -6,6 +6,8 @@
 // SIGHUP / SIGTERM (unsaved changes rescued as name.SAV).
 #pragma once
 
+#include <string>
+
 namespace Quorvel {
 
 // The program after the host has started; returns the exit status.
@@ -19,6 +21,11 @@ void BreakHandler();
 // The terminal went away or the program was told to stop: unsaved changes
 // go to name.SAV beside the data file, then the program ends.
 void TerminateHandler(int signal);
+
+// What the program has to tell on standard error once the terminal is given
+// back (empty when nothing): a save given up at the way out, and where the
+// changes went.
+const std::string& ExitMessage();
 
 // The Complete menu; true when the program is to end.
 bool CompleteMenu();

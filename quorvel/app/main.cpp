@@ -62,5 +62,6 @@ int main(int argc, char** argv) {
     if (!text.empty()) Keyboard::Prefill(text + static_cast<char>(Keyboard::kEnter));
     const int status = Quorvel::Run();
     Host::Stop();
+    std::fputs(Quorvel::ExitMessage().c_str(), stderr);
     return status;
 }

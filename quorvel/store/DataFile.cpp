@@ -203,7 +203,7 @@ bool LoadEntries(std::string_view fullName, bool customise) {
     return true;
 }
 
-void SaveDataFile() {
+bool SaveDataFile() {
     EntryTable& t = Table();
     for (;;) {
         if (t.count == 0) {
@@ -213,11 +213,11 @@ void SaveDataFile() {
                 GoToDataDirectory();
                 dosio::Delete(WithExtension(".DAT"));
             }
-            return;
+            return true;
         }
-        if (!t.changed) return;
+        if (!t.changed) return true;
         GoToDataDirectory();
-        if (WriteDataFile()) return;
+        if (WriteDataFile()) return true;
         misc::DrawBaseScreen();
         misc::ShowMessage(MessageArea::HintLine, "Press ENTER to try again,        F1 - Help.      ESC to Exit");
         misc::ShowMessage(MessageArea::MessageLine, "Check disk drive door or change disks.");
@@ -241,6 +241,7 @@ void SaveDataFile() {
     }
     Blank(MessageArea::HintLine);
     Blank(MessageArea::MessageLine);
+    return false;
 }
 
 bool WriteRescueCopy() {
@@ -249,10 +250,17 @@ bool WriteRescueCopy() {
     const EntryTable& t = OwnTable();
     if (!t.changed || t.name[0] == '\0') return false;
     GoToDataDirectory();
+    // As a save writes the data file: whole on the disk under the name .NEW
+    // first, then in the place of an earlier copy in one step, so that an
+    // earlier name.SAV is never torn.
+    const std::string fresh = WithExtension(".NEW");
     dosio::FileHandle handle = 0;
-    if (dosio::Create(handle, WithExtension(".SAV"), true) != IoResult::ok) return false;
-    const bool written = WriteRecords(handle, t) && WriteEndByte(handle);
-    return dosio::Close(handle) == IoResult::ok && written;
+    if (dosio::Create(handle, fresh, true) != IoResult::ok) return false;
+    bool written = WriteRecords(handle, t) && WriteEndByte(handle);
+    written = dosio::Close(handle) == IoResult::ok && written;
+    written = written && dosio::RenameOver(fresh, WithExtension(".SAV")) == IoResult::ok;
+    if (!written) dosio::Delete(fresh);
+    return written;
 }
 
 void SetSaveStepHook(void (*hook)(SaveStep step)) { state.stepHook = hook; }

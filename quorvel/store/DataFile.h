@@ -24,13 +24,16 @@ bool LoadEntries(std::string_view fullName, bool customise);
 
 // Writes the table to the active data file if it has changed, with a retry
 // dialogue when that fails; an empty table offers to remove the data file
-// instead.
-void SaveDataFile();
+// instead. False when the user gave up at the retry dialogue: the changes
+// are still only in the table.
+bool SaveDataFile();
 
-// The rescue when the program is told to stop with unsaved changes: the
-// table is written as name.SAV beside the data file (the data file is never
-// touched). Nothing is written when the table is unchanged. True when a
-// copy was written.
+// The rescue when the program is told to stop with unsaved changes, or
+// leaves after a save was given up: the table is written as name.SAV beside
+// the data file (the data file is never touched), whole under the name
+// name.NEW first and then renamed over an earlier copy, which stays as it
+// was when the new one cannot be written. Nothing is written when the
+// table is unchanged. True when a copy was written.
 bool WriteRescueCopy();
 
 // The steps of writing a data file, reported to a hook as each one ends

@@ -220,6 +220,29 @@ TEST_F(DataFileFaultsTest, ASaveGoesThroughASymbolicLinkAndKeepsTheMode) {
     EXPECT_EQ(ModeOf("PLAIN.DAT"), 0600u);
 }
 
+// The rescue copy is written as the data file is: a new file, synced, then
+// renamed over the old copy. One that cannot be written whole leaves the old
+// name.SAV as it was and nothing else behind.
+TEST_F(DataFileFaultsTest, TheRescueCopyIsWholeOrTheOldOneStays) {
+    const std::string earlier = Records(100, "SAV") + "\x1a";
+    TempDir::write("CAT.DAT", kOld);
+    TempDir::write("CAT.SAV", earlier);
+    LoadChanged();
+    FileFaults::Fail(Call::Write, 1, ENOSPC);
+    EXPECT_FALSE(file::WriteRescueCopy());
+    EXPECT_EQ(TempDir::read("CAT.SAV"), earlier);
+    EXPECT_FALSE(TempDir::exists("CAT.NEW"));
+    EXPECT_EQ(TempDir::read("CAT.DAT"), kOld);
+
+    FileFaults::Reset();
+    EXPECT_TRUE(file::WriteRescueCopy());
+    EXPECT_EQ(TempDir::read("CAT.SAV"), kNew);
+    EXPECT_FALSE(TempDir::exists("CAT.NEW"));
+    EXPECT_EQ(FileFaults::Count(Call::Rename), 1);
+    EXPECT_GE(FileFaults::Count(Call::FileSync), 1);
+    EXPECT_GE(FileFaults::Count(Call::DirectorySync), 1);
+}
+
 // A save killed before each of its file calls, and at each step point inside
 // the replace, with and without hard links: name.DAT is always there and
 // holds the old table or the new one; once it holds the new one the backup

@@ -12,6 +12,7 @@
 #include "Scenario.h"
 #include "TempDir.h"
 #include "app/Quorvel.h"
+#include "platform/FileFaults.h"
 #include "store/DataFile.h"
 #include "store/FilePrompt.h"
 #include "store/file.h"
@@ -291,6 +292,41 @@ TEST_F(QuorvelTest, ArrangeSortsTheTable) {
     EXPECT_EQ(Quorvel::Run(), 0);
     EXPECT_EQ(TempDir::read("CAT.DAT"), DataFile({"A", "B"}));
     EXPECT_EQ(TempDir::read("CAT.BAK"), DataFile({"B", "A"}));
+}
+
+// Exit & update whose save fails, then ESC at the retry: the changes are
+// rescued as name.SAV, the way out says so, and the status is 1.
+TEST_F(QuorvelTest, ExitAndUpdateWhoseSaveIsGivenUpRescuesTheChanges) {
+    TempDir::write("CAT.DAT", DataFile({"A"}));
+    CommandLine("CAT");
+    AddEntry();
+    Complete('E');
+    Keys("A");  // the Sort menu first: ASCII
+    Keys("x");  // "Unable to write file, try another disk."
+    AtWait([] { EXPECT_EQ(Message(), "Check disk drive door or change disks."); });
+    Esc();
+    FileFaults::Fail(FileFaults::Call::Write, 1, ENOSPC);
+    EXPECT_EQ(Quorvel::Run(), 1);
+    EXPECT_EQ(TempDir::read("CAT.DAT"), DataFile({"A"}));
+    EXPECT_EQ(TempDir::read("CAT.SAV"), DataFile({"A", "A-1"}));
+    EXPECT_NE(Quorvel::ExitMessage().find("CAT.SAV"), std::string::npos) << Quorvel::ExitMessage();
+
+    // Where not even the rescue copy can be written, the way out says the
+    // changes are lost.
+    ResetAll();
+    Quorvel::SetEndHook(EndForTest);
+    Quorvel::CurrentCommands().addEntries = AddOne;
+    std::filesystem::remove("CAT.SAV");
+    CommandLine("CAT");
+    AddEntry();
+    Complete('E');
+    Keys("A");
+    Keys("x");
+    Esc();
+    FileFaults::Fail(FileFaults::Call::Write, 1, ENOSPC, true);
+    EXPECT_EQ(Quorvel::Run(), 1);
+    EXPECT_FALSE(TempDir::exists("CAT.SAV"));
+    EXPECT_NE(Quorvel::ExitMessage().find("lost"), std::string::npos) << Quorvel::ExitMessage();
 }
 
 TEST_F(QuorvelTest, TheMainMenuRemembersTheLastCommandButNotF1) {

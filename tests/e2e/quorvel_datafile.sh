@@ -62,6 +62,31 @@ cmp -s ROLLS.DAT saved.dat || fail "the data file was touched"
 [ "$(wc -c < ROLLS.SAV)" = $((3 * 62 + 1)) ] || fail "ROLLS.SAV is $(wc -c < ROLLS.SAV) bytes"
 grep -q "Lighthouse" ROLLS.SAV || fail "the new entry is not in ROLLS.SAV"
 
+# Exit & update whose save cannot be written (ROLLS.NEW leads to /dev/full),
+# given up with ESC at the retry: the changes go to ROLLS.SAV, the reason is
+# on the terminal once the screen is given back, and the status is 1.
+rm -f ROLLS.SAV
+ln -s /dev/full ROLLS.NEW
+run full ROLLS
+wait_for "Complete"
+tm send-keys -t full A
+wait_for "ASCII  sort"
+tm send-keys -t full A
+wait_for "Sort Completed."
+tm send-keys -t full Escape
+wait_for "Exit  & update"
+tm send-keys -t full E
+wait_for "Unable to write file, try another disk."
+tm send-keys -t full x
+wait_for "Check disk drive door or change disks."
+tm send-keys -t full Escape
+wait_for "EXIT 1"
+has_text "ROLLS.DAT could not be saved; the changes are in ROLLS.SAV" || fail "no word of the rescue copy"
+cmp -s ROLLS.DAT saved.dat || fail "the data file was touched by the failed save"
+cmp -s ROLLS.SAV saved.dat || fail "ROLLS.SAV is not the table"
+rm -f ROLLS.NEW
+tm kill-session -t full
+
 # Ctrl-C answered y ends at once, status 0, nothing written.
 rm -f ROLLS.SAV
 run brk ROLLS
