@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "platform/Cp437.h"
 #include "platform/FileFaults.h"
@@ -20,9 +22,21 @@ namespace {
 constexpr Handle kFirstHandle = 5;
 constexpr int kSlots = 250;
 
+// Reads are served from a buffer that one read of the file fills, so that a
+// file read a record or a character at a time costs one system call per
+// buffer, not one per call of Read.
+constexpr std::size_t kBufferSize = 65536;
+
 struct Slot {
     int fd = -1;
     bool written = false;
+    // The file's bytes from bufferStart (-1: a file without positions), of
+    // which filled are held and next is the next to be read. While bytes
+    // are held the descriptor stands at bufferStart + filled.
+    std::vector<unsigned char> buffer;
+    std::size_t filled = 0;
+    std::size_t next = 0;
+    off_t bufferStart = 0;
 };
 
 struct State {
@@ -241,7 +255,8 @@ Slot* SlotOf(Handle handle) {
 Outcome Adopt(int fd, Handle& handle) {
     for (int i = 0; i < kSlots; ++i) {
         if (state.slots[i].fd < 0) {
-            state.slots[i] = Slot{fd, false};
+            state.slots[i] = Slot{};
+            state.slots[i].fd = fd;
             handle = static_cast<Handle>(kFirstHandle + i);
             return Outcome{};
         }
@@ -277,6 +292,14 @@ int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
         fd = SysOpen(path, flags | O_CLOEXEC, mode);
     } while (fd < 0 && errno == EINTR);
     return fd;
+}
+
+// The descriptor goes back to where the reads have got to and the buffer
+// is emptied (before a write, or a seek that leaves the bytes held).
+bool Unbuffer(Slot& slot) {
+    const std::size_t unread = slot.filled - slot.next;
+    slot.filled = slot.next = 0;
+    return unread == 0 || lseek(slot.fd, -static_cast<off_t>(unread), SEEK_CUR) >= 0;
 }
 
 // The characters DOS allows in no name: wildcards, redirections, quotes and
@@ -513,14 +536,26 @@ Outcome Read(Handle handle, void* buffer, std::uint16_t count, std::uint16_t& ac
     if (slot == nullptr) return Dos(Error::InvalidHandle);
     auto* bytes = static_cast<unsigned char*>(buffer);
     while (actual < count) {
-        const ssize_t got = SysRead(slot->fd, bytes + actual, count - actual);
+        if (slot->next < slot->filled) {
+            const std::size_t n = std::min<std::size_t>(count - actual, slot->filled - slot->next);
+            std::memcpy(bytes + actual, slot->buffer.data() + slot->next, n);
+            slot->next += n;
+            actual = static_cast<std::uint16_t>(actual + n);
+            continue;
+        }
+        // The buffer is used up: the next part of the file, from where the
+        // descriptor stands.
+        if (slot->buffer.empty()) slot->buffer.resize(kBufferSize);
+        slot->bufferStart = lseek(slot->fd, 0, SEEK_CUR);
+        slot->filled = slot->next = 0;
+        const ssize_t got = SysRead(slot->fd, slot->buffer.data(), slot->buffer.size());
         if (got < 0) {
             if (errno == EINTR) continue;
             if (errno == EBADF) return Dos(Error::AccessDenied);  // opened for writing only
             return FromErrno(errno, Doing::Reading);
         }
         if (got == 0) break;
-        actual = static_cast<std::uint16_t>(actual + got);
+        slot->filled = static_cast<std::size_t>(got);
     }
     return Outcome{};
 }
@@ -529,6 +564,7 @@ Outcome Write(Handle handle, const void* buffer, std::uint16_t count, std::uint1
     written = 0;
     Slot* slot = SlotOf(handle);
     if (slot == nullptr) return Dos(Error::InvalidHandle);
+    if (!Unbuffer(*slot)) return FromErrno(errno, Doing::Writing);
     slot->written = true;
     const auto* bytes = static_cast<const unsigned char*>(buffer);
     while (written < count) {
@@ -557,6 +593,17 @@ Outcome Seek(Handle handle, std::int32_t offset, int whence, std::uint32_t& posi
         case 2: how = SEEK_END; break;
         default: return Dos(Error::InvalidFunction);
     }
+    // A position among the bytes held needs no system call.
+    if (slot->filled > 0 && slot->bufferStart >= 0 && how != SEEK_END) {
+        const off_t to = (how == SEEK_SET ? 0 : slot->bufferStart + static_cast<off_t>(slot->next)) + offset;
+        if (to >= slot->bufferStart && to <= slot->bufferStart + static_cast<off_t>(slot->filled) &&
+            to <= static_cast<off_t>(UINT32_MAX)) {
+            slot->next = static_cast<std::size_t>(to - slot->bufferStart);
+            position = static_cast<std::uint32_t>(to);
+            return Outcome{};
+        }
+    }
+    if (!Unbuffer(*slot)) return FromErrno(errno, Doing::Reading);
     const off_t at = lseek(slot->fd, offset, how);
     if (at < 0) return FromErrno(errno, Doing::Reading);
     if (at > static_cast<off_t>(UINT32_MAX)) return Dos(Error::InvalidFunction);

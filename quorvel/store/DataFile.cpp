@@ -175,8 +175,10 @@ bool LoadEntries(std::string_view fullName, bool customise) {
     t.sortChoice = 0;
     dosio::FileHandle handle = 0;
     if (dosio::Open(handle, fullName, 0) != IoResult::ok) return false;
+    // The message stays on the screen while the records are read: nothing
+    // else is shown in its place until the loop ends.
+    misc::ShowMessage(MessageArea::MessageLine, "reading data ...");
     for (;;) {
-        misc::ShowMessage(MessageArea::MessageLine, "reading data ...");
         const dosio::FilePosition at = dosio::MakePosition(static_cast<std::uint16_t>(t.count), sizeof(param::Entry));
         char ch = kEndByte;
         if (dosio::SetPosition(handle, at) != IoResult::ok) break;

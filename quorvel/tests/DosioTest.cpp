@@ -15,6 +15,7 @@
 #include "FileSizeLimit.h"
 #include "OwnMounts.h"
 #include "TempDir.h"
+#include "platform/FileFaults.h"
 #include "platform/Files.h"
 #include "platform/dosio.h"
 
@@ -433,6 +434,74 @@ TEST(FilesMatching, WildcardsIgnoreLetterCase) {
         {"*.TXT", "notes.txt~", false},
     };
     for (const auto& c : cases) EXPECT_EQ(Files::Matches(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
+}
+
+// Reads are served from one read of the file; positions, short reads, the
+// end of the file and writes after reads on the same handle come out as
+// they would with a system call for each.
+TEST_F(DosioTest, ReadsAreBufferedWithTheSameResults) {
+    std::string bytes;
+    for (int i = 0; i < 70000; ++i) bytes += static_cast<char>('a' + i % 26);
+    TempDir::write("big.dat", bytes);
+    dosio::FileHandle h = 0;
+    ASSERT_EQ(dosio::Open(h, "big.dat", 0), IoResult::ok);
+    char buffer[64] = {};
+    std::uint16_t actual = 0;
+    dosio::FilePosition at;
+    for (std::uint32_t record = 0; record < 900; ++record) {
+        ASSERT_EQ(dosio::SetPosition(h, dosio::MakePosition(static_cast<std::uint16_t>(record), 62)), IoResult::ok);
+        char ch = 0;
+        ASSERT_EQ(dosio::ReadChar(h, ch), IoResult::ok);
+        ASSERT_EQ(ch, bytes[record * 62]);
+        ASSERT_EQ(dosio::SetPosition(h, dosio::MakePosition(static_cast<std::uint16_t>(record), 62)), IoResult::ok);
+        ASSERT_EQ(dosio::ReadBytes(h, buffer, 62, actual), IoResult::ok);
+        ASSERT_EQ(std::string(buffer, actual), bytes.substr(record * 62, 62));
+    }
+    EXPECT_LE(FileFaults::Count(FileFaults::Call::Read), 1) << "900 records of 62 bytes in one read";
+    // Across the end of the buffer, then past the end of the file.
+    ASSERT_EQ(dosio::SetPosition(h, dosio::FilePosition{0, 65530}), IoResult::ok);
+    ASSERT_EQ(dosio::ReadBytes(h, buffer, 12, actual), IoResult::ok);
+    EXPECT_EQ(std::string(buffer, actual), bytes.substr(65530, 12));
+    ASSERT_EQ(dosio::GetPosition(h, at), IoResult::ok);
+    EXPECT_EQ(at.Value(), 65542u);
+    ASSERT_EQ(dosio::SetPosition(h, dosio::FilePosition{1, 4460}), IoResult::ok);  // 69996
+    ASSERT_EQ(dosio::ReadBytes(h, buffer, 10, actual), IoResult::ok);
+    EXPECT_EQ(std::string(buffer, actual), bytes.substr(69996));
+    char ch = '?';
+    EXPECT_EQ(dosio::ReadChar(h, ch), IoResult::endOfFile);
+    EXPECT_EQ(ch, '?');
+    ASSERT_EQ(dosio::GetPosition(h, at), IoResult::ok);
+    EXPECT_EQ(at.Value(), 70000u);
+    // Back to the start: the buffer does not hide a seek.
+    ASSERT_EQ(dosio::SetPosition(h, dosio::FilePosition{0, 3}), IoResult::ok);
+    ASSERT_EQ(dosio::ReadChar(h, ch), IoResult::ok);
+    EXPECT_EQ(ch, 'd');
+    dosio::Close(h);
+
+    // A handle for reading and writing: a write lands where the reads
+    // stopped, and a read after it sees what was written.
+    ASSERT_EQ(dosio::Create(h, "rw.dat", true), IoResult::ok);
+    ASSERT_EQ(dosio::WriteString(h, "0123456789"), IoResult::ok);
+    ASSERT_EQ(dosio::SetPosition(h, dosio::FilePosition{0, 0}), IoResult::ok);
+    ASSERT_EQ(dosio::ReadBytes(h, buffer, 3, actual), IoResult::ok);
+    EXPECT_EQ(std::string(buffer, actual), "012");
+    ASSERT_EQ(dosio::WriteString(h, "xy"), IoResult::ok);
+    ASSERT_EQ(dosio::ReadBytes(h, buffer, 2, actual), IoResult::ok);
+    EXPECT_EQ(std::string(buffer, actual), "56");
+    ASSERT_EQ(dosio::SetPosition(h, dosio::FilePosition{0, 0}), IoResult::ok);
+    ASSERT_EQ(dosio::ReadBytes(h, buffer, 20, actual), IoResult::ok);
+    EXPECT_EQ(std::string(buffer, actual), "012xy56789");
+    dosio::Close(h);
+    EXPECT_EQ(TempDir::read("rw.dat"), "012xy56789");
+
+    // A read that fails reports the system's error as before.
+    TempDir::write("w.dat", "abc");
+    ASSERT_EQ(dosio::Open(h, "w.dat", 0), IoResult::ok);
+    FileFaults::Fail(FileFaults::Call::Read, 1, EIO);
+    EXPECT_EQ(dosio::ReadChar(h, ch), IoResult::dataError);
+    EXPECT_EQ(dosio::ReadChar(h, ch), IoResult::ok);
+    EXPECT_EQ(ch, 'a');
+    dosio::Close(h);
 }
 
 TEST_F(DosioTest, ReplaceFileNeverLeavesTheTargetMissing) {
