@@ -2,12 +2,15 @@
 
 #include <utility>
 
+#include "platform/Keyboard.h"
 #include "toolkit/Wstring.h"
 
 namespace Qsort {
 namespace {
 
 void SortRange(param::Entry* table, int l, int r, pattern::Before before) {
+    // Each range is a step of long work; the entries are whole between steps.
+    Keyboard::CheckSignals();
     const param::Entry x = table[(l + r) / 2];
     int i = l;
     int j = r;

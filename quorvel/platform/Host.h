@@ -26,6 +26,11 @@ struct Input {
     Keyboard::Key key{};
 };
 
+// A hangup or a request to stop that has arrived and not yet been acted on
+// (Hangup or Terminate), else None. Takes no input and shows nothing: cheap
+// enough to ask at every step of long work.
+InputKind Pending();
+
 // Shows the screen, then waits at most timeoutMs for input (negative: no
 // limit, 0: only look). None when nothing arrived in time.
 Input Wait(int timeoutMs);

@@ -18,7 +18,10 @@ struct State {
     bool lastPrefilled = false;   // the key Read gave last came from Prefill
     void (*breakHook)() = nullptr;
     void (*terminateHook)(int) = nullptr;
+    int checks = 0;  // calls of CheckSignals since the keyboard was last looked at
 };
+
+constexpr int kChecksPerLook = 256;
 
 State state;
 
@@ -64,6 +67,18 @@ bool Waiting(int timeoutMs) {
     if (!state.pending.empty()) return true;
     Take(timeoutMs);
     return !state.pending.empty();
+}
+
+void CheckSignals() {
+    switch (Host::Pending()) {
+        case Host::InputKind::Hangup: Terminate(1); return;
+        case Host::InputKind::Terminate: Terminate(15); return;
+        default: break;
+    }
+    if (++state.checks < kChecksPerLook) return;
+    state.checks = 0;
+    while (Take(0)) {
+    }
 }
 
 void Discard() {

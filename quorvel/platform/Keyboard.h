@@ -39,6 +39,16 @@ Key Read();
 // just look). The key stays waiting for the next Read.
 bool Waiting(int timeoutMs = 0);
 
+// For long work that waits for no key (loading a file, importing, sorting,
+// writing a report): call it at every step, each record or line; it costs
+// next to nothing. A hangup or a request to stop (SIGHUP, SIGTERM) that has
+// arrived is acted on at once, as at a key wait: the terminate hook runs and
+// the program ends, so the hook sees the work as far as it has got. Every
+// 256 calls the keyboard is looked at as well, which shows the screen as it
+// stands and runs the break hook for a Ctrl-C typed meanwhile; other keys
+// stay waiting for the next Read.
+void CheckSignals();
+
 // Throws away every key typed ahead.
 void Discard();
 

@@ -34,6 +34,7 @@ struct State {
     std::uint64_t now = 0;
     std::size_t waits = 0;
     bool colour = true;
+    int pendingSignal = 0;
 };
 
 State state;
@@ -87,6 +88,8 @@ void TypeAhead(std::string_view text) { PushKeys(text, true); }
 void Break() { state.script.push_back(BreakStep{}); }
 
 void Signal(int signal) { state.script.push_back(SignalStep{signal}); }
+
+void SignalPending(int signal) { state.pendingSignal = signal; }
 
 void Idle(std::uint32_t ms) { state.script.push_back(IdleStep{ms}); }
 
@@ -146,8 +149,17 @@ void Stop() {}
 
 bool HasColour() { return MemoryHost::state.colour; }
 
+InputKind Pending() {
+    using namespace MemoryHost;
+    const int signal = state.pendingSignal;
+    state.pendingSignal = 0;
+    if (signal == 0) return InputKind::None;
+    return signal == SIGHUP ? InputKind::Hangup : InputKind::Terminate;
+}
+
 Input Wait(int timeoutMs) {
     using namespace MemoryHost;
+    if (const InputKind pending = Pending(); pending != InputKind::None) return Input{pending, {}};
     if (timeoutMs == 0) {
         // A poll sees only what was typed ahead.
         if (!state.script.empty()) {

@@ -46,6 +46,11 @@ void Extended(std::uint8_t scan);
 void TypeAhead(std::string_view text);  // characters already typed when polled
 void Break();                            // Ctrl-C
 void Signal(int signal);                 // SIGHUP or SIGTERM arrives
+
+// A SIGHUP or SIGTERM that has arrived while the program works, not a script
+// step: the next check of long work acts on it (Keyboard::CheckSignals), or
+// else the next wait.
+void SignalPending(int signal);
 void Idle(std::uint32_t ms);             // no key for this long
 void Check(std::function<void()> check); // runs when the program next waits
 void NoWait();                           // the program must not wait here

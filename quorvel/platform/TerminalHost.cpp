@@ -200,6 +200,14 @@ void Stop() {
 
 bool HasColour() { return TerminalScreen::Depth() != TermColour::Depth::None; }
 
+InputKind Pending() {
+    if (!state.started) return InputKind::None;
+    const TerminalSignals::Flags flags = TerminalSignals::Peek();
+    if (flags.hangup || state.closed) return InputKind::Hangup;
+    if (flags.terminate) return InputKind::Terminate;
+    return InputKind::None;
+}
+
 Input Wait(int timeoutMs) {
     if (!state.started) return Input{};
     const bool limited = timeoutMs >= 0;

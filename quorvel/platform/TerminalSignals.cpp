@@ -135,6 +135,15 @@ void SetRestoreBytes(std::string_view bytes) {
 
 int WakeFd() { return state.pipe[0]; }
 
+Flags Peek() {
+    Flags flags;
+    flags.interrupt = state.interrupt != 0;
+    flags.terminate = state.terminate != 0;
+    flags.hangup = state.hangup != 0;
+    flags.resize = state.resize != 0;
+    return flags;
+}
+
 Flags Take() {
     char buffer[64];
     if (state.pipe[0] >= 0)

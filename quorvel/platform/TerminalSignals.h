@@ -32,6 +32,9 @@ void SetRestoreBytes(std::string_view bytes);
 // The read end of the wake-up pipe, for poll; -1 when not installed.
 int WakeFd();
 
+// The flags as they stand, taking nothing (safe to ask often).
+Flags Peek();
+
 // Takes the flags set since the last call and empties the wake-up pipe.
 Flags Take();
 

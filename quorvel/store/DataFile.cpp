@@ -7,6 +7,7 @@
 #include "toolkit/info.h"
 #include "store/Customisation.h"
 #include "store/FilePrompt.h"
+#include "platform/Keyboard.h"
 #include "platform/dosio.h"
 #include "store/file.h"
 #include "toolkit/Menu.h"
@@ -179,6 +180,7 @@ bool LoadEntries(std::string_view fullName, bool customise) {
     // else is shown in its place until the loop ends.
     misc::ShowMessage(MessageArea::MessageLine, "reading data ...");
     for (;;) {
+        Keyboard::CheckSignals();
         const dosio::FilePosition at = dosio::MakePosition(static_cast<std::uint16_t>(t.count), sizeof(param::Entry));
         char ch = kEndByte;
         if (dosio::SetPosition(handle, at) != IoResult::ok) break;

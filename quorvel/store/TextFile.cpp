@@ -6,6 +6,7 @@
 #include "store/DataFile.h"
 #include "store/FilePrompt.h"
 #include "store/file.h"
+#include "platform/Keyboard.h"
 #include "toolkit/Menu.h"
 #include "toolkit/misc.h"
 
@@ -54,6 +55,11 @@ bool Skip(dosio::FileHandle handle) {
 ImportResult ReadTextEntries(dosio::FileHandle handle) {
     EntryTable& table = Table();
     const int before = table.count;
+    // The entries are read into the places after the table's entries and
+    // counted in only when the import ends well, so that the table is never
+    // seen holding part of a file (a rescue copy written on a hangup while
+    // the file is read holds the table as it was before).
+    int count = before;
     bool lineStart = true;
     ImportResult result;
     // A line that ends before its File # is complete, or a read fault
@@ -64,6 +70,7 @@ ImportResult ReadTextEntries(dosio::FileHandle handle) {
     };
 
     for (;;) {
+        Keyboard::CheckSignals();
         dosio::FilePosition position;
         dosio::GetPosition(handle, position);
         char ch = 0;
@@ -84,14 +91,14 @@ ImportResult ReadTextEntries(dosio::FileHandle handle) {
         if (code < ' ' || code > '~') continue;
 
         // An entry line begins here.
-        if (table.count >= kCapacity) {
+        if (count >= kCapacity) {
             // The table was full before this line: nothing more fits.
             misc::ShowMessage(MessageArea::MessageLine, kMaximumMessage);
             result.full = true;
             break;
         }
         lineStart = false;
-        param::Entry& entry = table.entries[table.count];
+        param::Entry& entry = table.entries[count];
         param::BlankEntry(entry);
         if (dosio::SetPosition(handle, position) != IoResult::ok || !ReadFileNo(handle, entry.fileNo) ||
             !Skip(handle) || !ReadField(handle, entry.section, param::kSectionWidth) || !Skip(handle) ||
@@ -107,8 +114,8 @@ ImportResult ReadTextEntries(dosio::FileHandle handle) {
             break;
         }
 
-        ++table.count;
-        if (table.count == kCapacity) {
+        ++count;
+        if (count == kCapacity) {
             misc::ShowMessage(MessageArea::MessageLine, kMaximumMessage);
             result.full = true;
             break;
@@ -117,6 +124,7 @@ ImportResult ReadTextEntries(dosio::FileHandle handle) {
     dosio::Close(handle);
 
     if (result.good) {
+        table.count = count;
         result.added = table.count - before;
         char text[32];
         std::snprintf(text, sizeof text, "%3d entries added.", result.added);
