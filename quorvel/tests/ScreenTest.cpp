@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
+
+#include "Scenario.h"
 
 #include "platform/Keyboard.h"
 #include "platform/MemoryHost.h"
@@ -68,6 +71,28 @@ TEST_F(MemoryHostTest, BreakCallsTheHookAndReadingGoesOn) {
     MemoryHost::Keys("a");
     EXPECT_EQ(Keyboard::Read(), Keyboard::Ordinary('a'));
     EXPECT_EQ(breaks, 1);
+}
+
+// The end of a scenario: a key never read or a check that never ran fails
+// it; a NoWait mark is where the program must not wait.
+TEST_F(MemoryHostTest, AScriptNotUsedUpFailsTheScenario) {
+    MemoryHost::Keys("a");
+    EXPECT_NONFATAL_FAILURE(Scenario::ExpectScriptUsedUp(), "1 scripted key(s) unread");
+    MemoryHost::Check([] {});
+    EXPECT_NONFATAL_FAILURE(Scenario::ExpectScriptUsedUp(), "1 check(s) that never ran");
+    MemoryHost::NoWait();
+    Scenario::ExpectScriptUsedUp();  // a mark the program respected
+
+    MemoryHost::Keys("a");
+    MemoryHost::NoWait();
+    EXPECT_EQ(Keyboard::Read(), Keyboard::Ordinary('a'));
+    try {
+        Keyboard::Read();
+        ADD_FAILURE() << "a wait at a NoWait mark went on";
+    } catch (const MemoryHost::ScriptEnded& e) {
+        EXPECT_NE(std::string(e.what()).find("where the script says it must not"), std::string::npos) << e.what();
+    }
+    Scenario::ExpectScriptUsedUp();
 }
 
 }  // namespace
