@@ -9,6 +9,7 @@
 #include "EntryMaker.h"
 #include "ReportRun.h"
 #include "Scenario.h"
+#include "OwnMounts.h"
 #include "TempDir.h"
 #include "output/printout.h"
 #include "output/report.h"
@@ -160,22 +161,24 @@ TEST_F(ReportTest, AFileThatCannotBeCreatedSaysWhy) {
 }
 
 TEST_F(ReportTest, AFullDiskEndsTheReportWithAMessageAndKeepsWhatWasWritten) {
-    if (!dir.mountTmpfs("small", "size=16k")) GTEST_SKIP() << "no tmpfs can be mounted here (needs root)";
-    std::vector<param::Entry> entries;
-    for (int i = 0; i < 950; ++i) entries.push_back(MakeEntry("87-" + std::to_string(i), "", "Entry", '1'));
-    report::SetDestination('F');
-    Keys("small/full\ny");
-    ASSERT_TRUE(report::AskOutputFile());
-    std::string shown;
-    AtWait([&] { shown = Message(); });
-    Keys(" ");
-    EXPECT_FALSE(Run(entries));
-    EXPECT_EQ(shown, "Disk full: the report file is incomplete.");
-    const std::string bytes = TempDir::read("small/full.TXT");
-    EXPECT_GE(bytes.size(), 4096u);
-    EXPECT_LT(bytes.size(), entries.size() * 67);
-    EXPECT_EQ(bytes.substr(0, 67), Line("87-0", "", "Entry", '1'));
-    EXPECT_EQ(MemoryHost::KeysLeft(), 0u);
+    OwnMounts::InOwnMountNamespace([&] {
+        ASSERT_TRUE(dir.mountTmpfs("small", "size=16k"));
+        std::vector<param::Entry> entries;
+        for (int i = 0; i < 950; ++i) entries.push_back(MakeEntry("87-" + std::to_string(i), "", "Entry", '1'));
+        report::SetDestination('F');
+        Keys("small/full\ny");
+        ASSERT_TRUE(report::AskOutputFile());
+        std::string shown;
+        AtWait([&] { shown = Message(); });
+        Keys(" ");
+        EXPECT_FALSE(Run(entries));
+        EXPECT_EQ(shown, "Disk full: the report file is incomplete.");
+        const std::string bytes = TempDir::read("small/full.TXT");
+        EXPECT_GE(bytes.size(), 4096u);
+        EXPECT_LT(bytes.size(), entries.size() * 67);
+        EXPECT_EQ(bytes.substr(0, 67), Line("87-0", "", "Entry", '1'));
+        EXPECT_EQ(MemoryHost::KeysLeft(), 0u);
+    });
 }
 
 TEST_F(ReportTest, MultiHeadingsNameEachFileBeforeItsEntries) {

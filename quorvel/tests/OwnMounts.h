@@ -5,7 +5,8 @@
 // Nothing mounted there is seen outside, and it all goes when the child ends.
 //
 // The child's failures are reported by GoogleTest in the child's output; the
-// test fails when the child does. When the machine offers no such namespace
+// test fails when the child does. The rest of the test's key script belongs
+// to the child, which must use it up. When the machine offers no such namespace
 // (a chroot, or user namespaces switched off) the test is skipped, saying so.
 #pragma once
 
@@ -22,6 +23,9 @@
 #include <cstring>
 #include <functional>
 #include <string>
+
+#include "Scenario.h"
+#include "platform/MemoryHost.h"
 
 namespace OwnMounts {
 
@@ -69,6 +73,7 @@ inline void InOwnMountNamespace(const std::function<void()>& checks) {
             _exit(77);
         }
         checks();
+        Scenario::ExpectScriptUsedUp();
         std::fflush(nullptr);
         _exit(::testing::Test::HasFailure() ? 1 : 0);
     }
@@ -79,6 +84,7 @@ inline void InOwnMountNamespace(const std::function<void()>& checks) {
     close(why[0]);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
+    MemoryHost::DropScript();
     if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot run here: " << reason;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << "the checks in the namespace of their own failed (see above)";

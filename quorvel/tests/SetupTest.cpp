@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Scenario.h"
+#include "OwnMounts.h"
 #include "TempDir.h"
 #include "app/Quorvel.h"
 #include "setup/SetupCommand.h"
@@ -252,16 +253,18 @@ TEST_F(SetupTest, AStartDirectoryThatIsGoneWritesNothing) {
 }
 
 TEST_F(SetupTest, AFullDiskKeepsTheOldFile) {
-    if (!start.mountTmpfs("small", "size=4k")) GTEST_SKIP() << "needs root to mount a tmpfs";
-    ASSERT_EQ(chdir("small"), 0);
-    TempDir::write("QUORVEL.INI", IniBytes(2));  // fills the one page there is
-    const std::string saved = TempDir::read("QUORVEL.INI");
-    Start();
-    set::Live().sound = 3;
-    set::WriteSettings();
-    EXPECT_EQ(Message(), "Unable to write to disk.");
-    EXPECT_EQ(TempDir::read("QUORVEL.INI"), saved);
-    EXPECT_FALSE(TempDir::exists("QUORVEL.TMP"));
+    OwnMounts::InOwnMountNamespace([&] {
+        ASSERT_TRUE(start.mountTmpfs("small", "size=4k"));
+        ASSERT_EQ(chdir("small"), 0);
+        TempDir::write("QUORVEL.INI", IniBytes(2));  // fills the one page there is
+        const std::string saved = TempDir::read("QUORVEL.INI");
+        Start();
+        set::Live().sound = 3;
+        set::WriteSettings();
+        EXPECT_EQ(Message(), "Unable to write to disk.");
+        EXPECT_EQ(TempDir::read("QUORVEL.INI"), saved);
+        EXPECT_FALSE(TempDir::exists("QUORVEL.TMP"));
+    });
 }
 
 TEST_F(SetupTest, ThePathShortFormsAndAPathWithABlank) {

@@ -10,7 +10,7 @@ mealwick_bin="$3"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-command -v groff >/dev/null 2>&1 || { echo "groff is not installed: skipped"; exit 77; }
+command -v groff >/dev/null 2>&1 || { echo "cannot run here: groff is not installed"; exit 77; }
 
 # page   word
 table="
