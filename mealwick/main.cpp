@@ -6,6 +6,7 @@
 #include "Export.h"
 #include "Menu.h"
 #include "Records.h"
+#include "platform/FileLock.h"
 #include "platform/TerminalHost.h"
 
 namespace {
@@ -43,6 +44,11 @@ int main(int argc, char** argv) {
       return ExportRecipes();
     case CommandLine::Action::Run:
       break;
+  }
+  // A second mealwick on the same recipes would lose what this one saves.
+  if (FileLock::Hold("RECIPE.CNT") == FileLock::Result::Busy) {
+    std::fputs("mealwick: the recipe files of this directory are in use by another program.\n", stderr);
+    return 1;
   }
   std::string error;
   if (!TerminalHost::Start(error)) {

@@ -803,6 +803,12 @@ std::string NameFromLinux(std::string_view name) {
     return out;
 }
 
+std::string LinuxPath(std::string_view name) {
+    std::string path;
+    Outcome failure;
+    return Resolve(name, false, path, failure) ? path : std::string();
+}
+
 void Reset() {
     for (Slot& slot : state.slots) {
         if (slot.fd >= 0) close(slot.fd);

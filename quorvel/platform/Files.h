@@ -126,6 +126,10 @@ void SetUtf8Names(bool utf8);
 // the code page lacks.
 std::string NameFromLinux(std::string_view name);
 
+// The Linux path of an existing file the program calls name, found as Open
+// finds it; empty when there is none.
+std::string LinuxPath(std::string_view name);
+
 // Closes every handle still open, goes back to UTF-8 names and clears the
 // fault seam (for tests and at exit).
 void Reset();

@@ -7,6 +7,7 @@
 #include "toolkit/info.h"
 #include "store/Customisation.h"
 #include "store/FilePrompt.h"
+#include "platform/DataLock.h"
 #include "platform/Keyboard.h"
 #include "platform/dosio.h"
 #include "store/file.h"
@@ -107,7 +108,10 @@ bool WriteDataFile() {
             if (written) Step(SaveStep::NewClosed);
         }
         if (written) {
+            // The lock moves with the name: the new file is locked first.
+            DataLock::Stage(fresh);
             written = dosio::ReplaceFile(fresh, WithExtension(".DAT"), backup) == IoResult::ok;
+            DataLock::Commit(written);
             if (written) Step(SaveStep::Replaced);
         }
         if (!written) {
@@ -139,6 +143,7 @@ bool StartNewFile() {
         Blank(MessageArea::MessageLine);
         return false;
     }
+    DataLock::Take(WithExtension(".DAT"));
     misc::ShowMessage(MessageArea::MessageLine, "New data file started.");
     Table().count = 0;
     Table().sortChoice = 0;
@@ -151,6 +156,8 @@ bool OpenDataFile() {
     EntryTable& t = Table();
     t.inOrder = true;
     t.changed = false;
+    // The file opened before is no longer the open data file.
+    DataLock::Release();
     for (;;) {
         std::string name;
         if (!FilePrompt("Data filename to access: ", ".DAT", "*.DAT", name, ListMode::Pick)) return false;
@@ -160,6 +167,14 @@ bool OpenDataFile() {
         dosio::FileHandle handle = 0;
         if (NamesAFile(DataName()) && dosio::Open(handle, WithExtension(".DAT"), 0) == IoResult::ok) {
             dosio::Close(handle);
+            // Another quorvel working on the file would lose what this one
+            // saves, or make this one lose what it saves.
+            if (DataLock::Take(WithExtension(".DAT")) == DataLock::Result::Busy) {
+                misc::ShowMessage(MessageArea::MessageLine, "This data file is in use by another program.");
+                Menu::WaitKey();
+                Blank(MessageArea::MessageLine);
+                continue;
+            }
             if (!LoadEntries(WithExtension(".DAT"), true)) return false;
             misc::PaintArea(misc::AreaKind::WorkArea);
             ShowCount(true);
@@ -269,6 +284,9 @@ bool WriteRescueCopy() {
 
 void SetSaveStepHook(void (*hook)(SaveStep step)) { state.stepHook = hook; }
 
-void ResetDataFile() { state = State{}; }
+void ResetDataFile() {
+    state = State{};
+    DataLock::Release();
+}
 
 }  // namespace file

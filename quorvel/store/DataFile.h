@@ -48,7 +48,7 @@ enum class SaveStep {
 };
 void SetSaveStepHook(void (*hook)(SaveStep step));
 
-// No hook (for tests).
+// No hook and no lock held (for tests).
 void ResetDataFile();
 
 }  // namespace file
