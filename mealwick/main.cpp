@@ -45,14 +45,17 @@ int main(int argc, char** argv) {
     case CommandLine::Action::Run:
       break;
   }
-  // A second mealwick on the same recipes would lose what this one saves.
-  if (FileLock::Hold("RECIPE.CNT") == FileLock::Result::Busy) {
-    std::fputs("mealwick: the recipe files of this directory are in use by another program.\n", stderr);
-    return 1;
-  }
   std::string error;
   if (!TerminalHost::Start(error)) {
     std::fprintf(stderr, "mealwick: %s\n", error.c_str());
+    return 1;
+  }
+  // A second mealwick on the same recipes would lose what this one saves.
+  // (Taken once the terminal is known to be usable: the lock creates
+  // RECIPE.CNT when it is missing, as the first menu would.)
+  if (FileLock::Hold("RECIPE.CNT") == FileLock::Result::Busy) {
+    TerminalHost::Stop();
+    std::fputs("mealwick: the recipe files of this directory are in use by another program.\n", stderr);
     return 1;
   }
   const int status = Menu::Run();

@@ -1,7 +1,6 @@
 # The command line of both programs as a shell sees it, without a terminal:
 # the exit status and which stream gets what, for help, version, an unknown
-# option, the export of a good, a missing and a damaged file, and recipes
-# that another mealwick holds.
+# option and the export of a good, a missing and a damaged file.
 # Usage: command_line.sh QUORVEL_BIN MEALWICK_BIN
 set -u
 quorvel="$1"
@@ -54,8 +53,4 @@ expect 1 "" "RECIPE.CNT is missing" "$mealwick" --export=json
 [ -z "$(ls -A | grep -v -e '^out$' -e '^err$' -e 'DAT$')" ] || fail "export created files: $(ls)"
 : >RECIPE.CNT
 expect 0 '^\[\]$' "" "$mealwick" --export=json
-# A second mealwick on recipes in use ends before it needs a terminal.
-if command -v flock >/dev/null 2>&1; then
-    expect 1 "" "in use by another program" flock -o RECIPE.CNT "$mealwick"
-fi
 echo "command lines answered as documented"
