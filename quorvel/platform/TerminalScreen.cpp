@@ -22,7 +22,6 @@ struct State {
     bool utf8 = true;
     TermColour::Depth depth = TermColour::Depth::None;
     int pairs = 0;
-    std::array<bool, 256> pairReady{};  // colour pairs made, each when first drawn
     std::array<wchar_t, 256> wide{};   // glyphs in a UTF-8 locale
     std::array<chtype, 256> narrow{};  // line-drawing set or ASCII otherwise
     std::array<Screen::Cell, Screen::kCells> shown{};
@@ -74,19 +73,13 @@ void SetupColours() {
     if (!wantsNone && has_colors()) start_color();
     state.depth = TermColour::Choose(!wantsNone && has_colors(), COLORS, COLOR_PAIRS, wantsNone);
     state.pairs = COLOR_PAIRS;
-    // Pairs are made as cells first need them: a screen uses a handful of
-    // the 128, and making them all was a good part of the start-up.
-    state.pairReady.fill(false);
-}
-
-// The colour pair of fg on bg, made the first time it is needed.
-int PairFor(int fg, int bg) {
-    const int pair = TermColour::Pair(fg, bg, state.depth, state.pairs);
-    if (pair != 0 && pair < static_cast<int>(state.pairReady.size()) && !state.pairReady[pair]) {
-        init_pair(static_cast<short>(pair), static_cast<short>(fg), static_cast<short>(bg));
-        state.pairReady[pair] = true;
-    }
-    return pair;
+    if (state.depth == TermColour::Depth::None) return;
+    const int colours = state.depth == TermColour::Depth::Sixteen ? 16 : 8;
+    for (int bg = 0; bg < 8; ++bg)
+        for (int fg = 0; fg < colours; ++fg) {
+            const int pair = TermColour::Pair(fg, bg, state.depth, state.pairs);
+            if (pair != 0) init_pair(static_cast<short>(pair), static_cast<short>(fg), static_cast<short>(bg));
+        }
 }
 
 void DrawCell(int column, int row, Screen::Cell cell) {
@@ -96,7 +89,9 @@ void DrawCell(int column, int row, Screen::Cell cell) {
     if (style.blink) attrs |= A_BLINK;
     if (style.reverse) attrs |= A_REVERSE;
     if (style.underline) attrs |= A_UNDERLINE;
-    const int pair = state.depth == TermColour::Depth::None ? 0 : PairFor(style.fg, style.bg);
+    const int pair = state.depth == TermColour::Depth::None
+                         ? 0
+                         : TermColour::Pair(style.fg, style.bg, state.depth, state.pairs);
     const std::uint8_t ch = style.hidden ? ' ' : cell.ch;
     if (state.utf8) {
         cchar_t glyph;
