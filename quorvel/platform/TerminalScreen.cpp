@@ -158,9 +158,14 @@ void Show() {
     state.noticeColumns = state.noticeRows = -1;
     const Screen::Cell* cells = Screen::Buffer();
     if (!state.valid) {
-        // The margins of a larger terminal stay blank.
+        // The margins of a larger terminal stay blank. The terminal itself
+        // is cleared and drawn whole: after a change of size what it shows
+        // need not be what curses last sent (a terminal that rewraps or
+        // scrolls its lines when it shrinks), so nothing is left to a
+        // comparison with that.
         wattrset(stdscr, A_NORMAL);
         werase(stdscr);
+        clearok(curscr, TRUE);
     }
     for (int i = 0; i < Screen::kCells; ++i) {
         const Screen::Cell cell = cells[i];

@@ -262,9 +262,43 @@ case_fifo_data_file() {
     [ -p "$CF_DIR/$fifo" ] || fail "the FIFO was replaced"
 }
 
+# After every change of the terminal's size the whole screen is drawn
+# again: grown by a column and back, much larger and back, too small (the
+# notice) and back, the screen is the one it was, and while the terminal is
+# larger the program's 80 x 25 sit at its top left.
+# (A screen that looks unchanged tells nothing, so each size waits until the
+# program has woken for it and is waiting for keys again.)
+CF_REFERENCE=""
+CF_SWITCHES=""
+top_left_is_reference() { [ "$(screen | head -25 | cut -c1-80)" = "$CF_REFERENCE" ]; }
+switches() { sed -n 's/^voluntary_ctxt_switches:[[:space:]]*//p' "/proc/$(program_pid)/status"; }
+woke_and_waits() {
+    [ "$(switches)" != "$CF_SWITCHES" ] && grep -q '^State:[[:space:]]*S' "/proc/$(program_pid)/status"
+}
+resize_to() {
+    CF_SWITCHES="$(switches)"
+    tm resize-window -t resize -x "${1%x*}" -y "${1#*x}"
+    wait_until "the program to act on $1" woke_and_waits
+}
+case_repaint_after_resize() {
+    launch_ready resize
+    CF_REFERENCE="$(screen | head -25 | cut -c1-80)"
+    for size in 81x25 137x55 100x30 120x14 79x25 81x26; do
+        resize_to "$size"
+        case "$size" in
+            120x14 | 79x25) wait_for "80 x 25" ;;
+            *) wait_until "the screen at the top left of $size" top_left_is_reference ;;
+        esac
+        resize_to 80x25
+        wait_until "the whole screen drawn again after $size and back to 80x25" top_left_is_reference
+    done
+    quit_from_menu
+    wait_end
+}
+
 # --- driver ------------------------------------------------------------
 
-CASES="unusable_term restore_terminal restore_after_crash esc_then_key fifo_data_file"
+CASES="unusable_term restore_terminal restore_after_crash esc_then_key fifo_data_file repaint_after_resize"
 failed=0
 for c in $CASES; do
     if (case_"$c"); then
