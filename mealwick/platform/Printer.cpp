@@ -33,9 +33,11 @@ struct Job {
 Job job;
 std::string lastError;
 
+// Whatever went wrong, the user is told first that the printout did not
+// reach a printer, then why.
 void Fail(const std::string& message) {
   job.failed = true;
-  lastError = message;
+  lastError = "The printer is off-line. " + message;
 }
 
 bool Spawn(const char* program, char* const argv[], bool searchPath) {
@@ -160,6 +162,16 @@ Destination ParseDestination(const char* value) {
   return d;
 }
 
+// The blanks and feeds held back go out; the form feeds among them only
+// between printed characters (before the first and after the last one of a
+// job they would feed blank sheets).
+void TextConverter::PutHeld(std::string& out, bool withFormFeeds) {
+  for (char c : held) {
+    if (withFormFeeds || c != '\f') out += c;
+  }
+  held.clear();
+}
+
 std::string TextConverter::Convert(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
@@ -171,14 +183,23 @@ std::string TextConverter::Convert(std::string_view bytes) {
     }
     if (b == 0x1B) {
       dropNext = true;
-    } else if (b == '\n' || b == '\f' || b == '\t') {
-      out += c;
+    } else if (b == '\n' || b == '\f' || b == '\t' || b == ' ') {
+      held += c;
     } else if (b < 0x20 || b == 0x7F) {
       // printer control codes and CR (line ends become plain line feeds)
     } else {
+      PutHeld(out, printed);
+      printed = true;
       Cp437::AppendUtf8(out, Cp437::ToUnicode(b));
     }
   }
+  return out;
+}
+
+std::string TextConverter::Finish() {
+  std::string out;
+  PutHeld(out, false);
+  *this = TextConverter{};
   return out;
 }
 
@@ -237,6 +258,15 @@ bool InJob() { return job.running; }
 bool EndJob() {
   if (!job.running) return true;
   bool ok = !job.failed;
+  if (job.convert && ok && job.fd >= 0) {
+    const std::string rest = job.converter.Finish();
+    if (!WriteAll(job.fd, rest)) {
+      const int err = errno;
+      if (!(job.child > 0 && err == EPIPE && ReportCommandEnd()))
+        Fail("The printer " + job.what + " cannot take the printout: " + std::strerror(err) + ".");
+      ok = false;
+    }
+  }
   if (job.fd >= 0) {
     if (close(job.fd) != 0 && ok && job.child < 0) {
       Fail("The printer file " + job.what + " cannot be written: " + std::strerror(errno) + ".");

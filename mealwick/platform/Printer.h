@@ -7,7 +7,7 @@
 //   unset or empty   each job goes as text to the default CUPS printer,
 //                    through "lp -o document-format=text/plain".
 // Text conversion: code page 437 becomes UTF-8; line ends become plain line
-// feeds; form feeds are kept as page breaks; the printer's control codes
+// feeds; form feeds are kept as page breaks between printed text; the printer's control codes
 // (0x0F, 0x12, ESC and the byte after it, and other control bytes) are left
 // out. A job starts with its first byte and ends with EndJob. A destination
 // that cannot be opened or written is a printer that is off-line: the job
@@ -29,10 +29,20 @@ struct Destination {
 Destination ParseDestination(const char* value);
 
 // The text conversion, byte stream in, UTF-8 out; keeps its state between
-// calls (an ESC at the end of one piece drops the first byte of the next).
+// calls (an ESC at the end of one piece drops the first byte of the next;
+// blanks and feeds after the last printed character wait for the next one).
+// Form feeds before the first printed character of a job and after the
+// last one are left out: a page printer starts each job on a fresh sheet.
 struct TextConverter {
   bool dropNext = false;
+  bool printed = false;  // a character has been printed in this job
+  std::string held;
   std::string Convert(std::string_view bytes);
+  // The end of the job: what was held back, without its form feeds.
+  std::string Finish();
+
+ private:
+  void PutHeld(std::string& out, bool withFormFeeds);
 };
 
 // Sends bytes to the printer, starting a job if none runs. False when the

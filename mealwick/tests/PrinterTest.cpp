@@ -40,13 +40,32 @@ TEST(PrinterDestination, FromTheEnvironmentValue) {
 }
 
 TEST(PrinterText, CodePage437BecomesUtf8AndControlCodesAreLeftOut) {
+  const struct {
+    std::string job;
+    std::string text;
+  } cases[] = {
+      {"Caf\x82 \xC4\xC4 \x9C" "5\r\n", "Caf\xC3\xA9 \xE2\x94\x80\xE2\x94\x80 \xC2\xA3" "5\n"},
+      {"\x0FSmall\x12 big\x1B" "Ebold\f\nmore", "Small bigbold\f\nmore"},
+      {std::string("a\0b\x07\tc", 6), "ab\tc"},
+      // A job starts and ends on a fresh sheet: no form feed before its
+      // first printed character or after its last; those between stay.
+      {"\f  MEAL\r\n\fpage 2\r\n\f", "  MEAL\n\fpage 2\n"},
+      {"\r\n\f\fA\f\fB\f \f", "\nA\f\fB "},
+      {"\f\r\n\f", "\n"},
+  };
+  for (const auto& c : cases) {
+    Printer::TextConverter converter;
+    std::string text = converter.Convert(c.job);
+    text += converter.Finish();
+    EXPECT_EQ(text, c.text);
+  }
+  // ESC at the end of one piece drops the first byte of the next; a form
+  // feed waits to see whether more text follows.
   Printer::TextConverter converter;
-  EXPECT_EQ(converter.Convert("Caf\x82 \xC4\xC4 \x9C" "5\r\n"), "Caf\xC3\xA9 \xE2\x94\x80\xE2\x94\x80 \xC2\xA3" "5\n");
-  EXPECT_EQ(converter.Convert("\x0FSmall\x12 big\x1B" "Ebold\f\n"), "Small bigbold\f\n");
-  EXPECT_EQ(converter.Convert(std::string("a\0b\x07\tc", 6)), "ab\tc");
-  // ESC at the end of one piece drops the first byte of the next.
   EXPECT_EQ(converter.Convert("x\x1B"), "x");
-  EXPECT_EQ(converter.Convert("4y"), "y");
+  EXPECT_EQ(converter.Convert("4y\r\n\f"), "y");
+  EXPECT_EQ(converter.Convert("z"), "\n\fz");
+  EXPECT_EQ(converter.Finish(), "");
 }
 
 TEST_F(PrinterTest, AFileGetsEveryJobAppendedUnchanged) {
@@ -70,13 +89,14 @@ TEST_F(PrinterTest, ACommandGetsEachJobOnItsInput) {
   Use("text:|cat > '" + dir.Path() + "/text.txt'");
   ASSERT_TRUE(Printer::Write("\x1B" "E\xC4\r\n\f"));
   ASSERT_TRUE(Printer::EndJob());
-  EXPECT_EQ(dir.Read("text.txt"), "\xE2\x94\x80\n\f");
+  EXPECT_EQ(dir.Read("text.txt"), "\xE2\x94\x80\n");
 }
 
 TEST_F(PrinterTest, ACommandThatFailsIsReportedWithWhatItSaid) {
   Use("|cat > /dev/null; echo 'printer on fire' >&2; exit 3");
   ASSERT_TRUE(Printer::Write("page\r\n"));
   EXPECT_FALSE(Printer::EndJob());
+  EXPECT_EQ(Printer::LastError().rfind("The printer is off-line. ", 0), 0u) << Printer::LastError();
   EXPECT_NE(Printer::LastError().find("ended with status 3: printer on fire"), std::string::npos)
       << Printer::LastError();
 

@@ -159,8 +159,9 @@ TEST(SummaryList, FromTheMainMenuAPrinterOffLineIsReported) {
   setenv("MEALWICK_PRINTER", (s.dir.Path() + "/no such dir/printer.out").c_str(), 1);
   s.Type(" 8ALL\np");
   s.Check([] {
-    EXPECT_NE((Scenario::Row(10) + Scenario::Row(11)).find("cannot be opened"), std::string::npos)
-        << Scenario::Row(10);
+    const std::string box = Scenario::Row(10) + Scenario::Row(11) + Scenario::Row(12);
+    EXPECT_NE(box.find("The printer is off-line."), std::string::npos) << box;
+    EXPECT_NE(box.find("No such file or directory"), std::string::npos) << box;
   });
   s.Type(" ");
   s.Check([] { EXPECT_EQ(Scenario::Text(20, 10, 22), "You have  3  "); });

@@ -162,6 +162,7 @@ bool Flush(Job& job) {
 
 void Finish(Job& job) {
     if (!job.open) return;
+    if (job.destination.text) FinishText(job.text, job.pending);
     Flush(job);
     bool failed = job.failed;
     if (job.fd >= 0) {
@@ -224,6 +225,19 @@ Destination Parse(const char* value) {
     return d;
 }
 
+namespace {
+
+// The blanks, tabs, line feeds and form feeds held back, without the form
+// feeds: those before the first printed character and after the last one
+// would only feed blank sheets.
+void PutHeld(TextState& text, std::string& out, bool withFormFeeds) {
+    for (char c : text.held)
+        if (withFormFeeds || c != '\f') out += c;
+    text.held.clear();
+}
+
+}  // namespace
+
 void AppendText(TextState& text, std::uint8_t byte, std::string& out) {
     if (text.afterEscape) {
         text.afterEscape = false;
@@ -237,11 +251,19 @@ void AppendText(TextState& text, std::uint8_t byte, std::string& out) {
         case 0x1B: text.afterEscape = true; return;
         case 0x09:
         case 0x0A:
-        case 0x0C: out += static_cast<char>(byte); return;
+        case 0x0C:
+        case 0x20: text.held += static_cast<char>(byte); return;
         default:  // the glyph the screen shows
+            PutHeld(text, out, text.printed);
+            text.printed = true;
             out += Cp437::ToUtf8(std::string_view(reinterpret_cast<const char*>(&byte), 1));
             return;
     }
+}
+
+void FinishText(TextState& text, std::string& out) {
+    PutHeld(text, out, false);
+    text = TextState{};
 }
 
 std::uint8_t Status() {

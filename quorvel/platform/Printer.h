@@ -9,7 +9,9 @@
 //                    through "lp -o document-format=text/plain"
 // Text means: code page 437 turned into UTF-8, the dot-matrix control codes
 // (0x0F, 0x12, ESC and the byte after it) and carriage returns left out,
-// line feeds and form feeds kept. Commands run as /bin/sh -c with the text
+// line feeds and form feeds kept, except the form feeds before the first
+// printed character of a job and after the last one: a page-based printer
+// starts every job on a fresh sheet, and they would only feed blank ones. Commands run as /bin/sh -c with the text
 // of the variable; their output is thrown away.
 //
 // A job runs from an initialisation (or the first byte sent after the last
@@ -52,11 +54,16 @@ struct Destination {
 Destination Parse(const char* value);
 
 // The conversion of a job to text, byte by byte; state carries an ESC over
-// to the byte after it.
+// to the byte after it, and holds back the blanks and feeds after the last
+// printed character until the next one shows whether they end the job.
 struct TextState {
     bool afterEscape = false;
+    bool printed = false;  // a character has been printed in this job
+    std::string held;
 };
 void AppendText(TextState& state, std::uint8_t byte, std::string& out);
+// The end of the job: what was held back, without its form feeds.
+void FinishText(TextState& state, std::string& out);
 
 // For tests: the printer takes this many more bytes and then reports that
 // it is out of paper until more is put in (negative: paper without end).

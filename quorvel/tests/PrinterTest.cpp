@@ -67,11 +67,17 @@ TEST(PrinterText, ControlCodesGoAndCodePage437BecomesUtf8) {
         {"\x1A\x7F\x01", "\u2192\u2302\u263A"},
         {"x\x1B", "x"},
         {std::string("\t|\0|", 4), "\t||"},
+        // A job starts and ends on a fresh sheet: no form feed before the
+        // first printed character or after the last; those between stay.
+        {"\f\fTitle\r\n\f", "Title\n"},
+        {"\r\n \fp1\r\n\f\fp2 \r\n\f \r\n", "\n p1\n\f\fp2 \n \n"},
+        {"\f\f", ""},
     };
     for (const auto& c : cases) {
         Printer::TextState state;
         std::string out;
         for (char b : c.bytes) Printer::AppendText(state, static_cast<std::uint8_t>(b), out);
+        Printer::FinishText(state, out);
         EXPECT_EQ(out, c.text);
     }
     // An ESC at the end of one byte run takes the first byte of the next.
@@ -175,7 +181,8 @@ TEST_F(PrinterTest, WithoutTheVariableJobsGoToLpAsText) {
     dosio::PrintDone();
     EXPECT_FALSE(dosio::PrintJobFailed());
     EXPECT_EQ(TempDir::read("lp.args"), "-o document-format=text/plain\n");
-    EXPECT_EQ(TempDir::read("lp.in"), "87-133 \u2500 Golden Gate\n\f");
+    // The form feed after the last line would only feed a blank sheet.
+    EXPECT_EQ(TempDir::read("lp.in"), "87-133 \u2500 Golden Gate\n");
 }
 
 TEST_F(PrinterTest, TextIntoAnotherCommand) {
