@@ -113,10 +113,12 @@ void LoadSettings() {
     Place::Init();
     state.colourAdapter = Place::ColourAdapter();
 
+    // The file is read over the defaults: what a short file does not hold
+    // keeps its default value (all zero would draw every role black on
+    // black).
+    state.record = DefaultSettings();
     dosio::FileHandle handle = 0;
-    if (dosio::Open(handle, kFileName, 0) != dosio::IoResult::ok) {
-        state.record = DefaultSettings();
-    } else {
+    if (dosio::Open(handle, kFileName, 0) == dosio::IoResult::ok) {
         if (!ReadRecord(handle, state.record))
             misc::ShowMessage(misc::MessageArea::MessageLine, "Unable to read QUORVEL.INI file.");
         dosio::Close(handle);

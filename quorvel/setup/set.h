@@ -52,8 +52,9 @@ bool ColourAdapter();
 const char* StartDirectory();
 
 // At start, before anything is drawn: takes the start directory, detects
-// the adapter, reads QUORVEL.INI (defaults when it cannot be opened), then
-// UseSavedSettings.
+// the adapter, reads QUORVEL.INI over the defaults (so a file cut short
+// keeps the defaults for what it does not hold, and no file gives them
+// all), then UseSavedSettings.
 void LoadSettings();
 
 // The record becomes the live settings, which take effect, and the data

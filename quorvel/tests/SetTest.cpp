@@ -181,16 +181,39 @@ TEST_F(SetTest, AFileOf36BytesLeavesTheDataPathEmpty) {
     EXPECT_EQ(set::Live().dataPath[0], '\0');
     EXPECT_EQ(Wstring::RegularAttr(ColourRole::Status), 0x5F);
     EXPECT_EQ(Cwd(), start.path());
+}
 
-    // Shorter still: the words the file does not hold stay zero, and a
-    // sound setting of 0 leaves the style as it was.
-    set::Reset();
-    TempDir::write("QUORVEL.INI", IniBytes(r).substr(0, 4));
-    Load(true);
-    EXPECT_EQ(set::Record().colours[1], 7);
-    EXPECT_EQ(set::Record().colours[2], 0);
-    EXPECT_EQ(set::Record().sound, 0);
-    EXPECT_EQ(Sounds::GetStyle(), Sounds::Style::NoBeep);
+// A file cut short (an empty one too) holds only some of the words: the
+// others keep their default values rather than zero, which would draw
+// every role black on black.
+TEST_F(SetTest, WhatAShortFileDoesNotHoldKeepsTheDefaults) {
+    set::SettingsRecord r = set::DefaultSettings();
+    r.colours[0] = 14;  // Menus regular: 14 on 7
+    r.sound = 3;
+    const struct {
+        std::size_t bytes;
+        std::uint8_t menus, status;
+        std::uint16_t sound;
+    } cases[] = {
+        {0, 0x70, 0x5A, 2},
+        {4, 0x7E, 0x5A, 2},  // Menus regular foreground and background
+        {34, 0x7E, 0x5A, 2},  // every word but the sound setting
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        set::Reset();
+        Wstring::Reset();
+        TempDir::write("QUORVEL.INI", IniBytes(r).substr(0, c.bytes));
+        Load(true);
+        EXPECT_EQ(Wstring::RegularAttr(ColourRole::Menus), c.menus);
+        EXPECT_EQ(Wstring::RegularAttr(ColourRole::Status), c.status);
+        EXPECT_EQ(Wstring::ReverseAttr(ColourRole::Info), 0x3E);
+        EXPECT_EQ(set::Record().sound, c.sound);
+        EXPECT_EQ(Sounds::GetStyle(), Sounds::Style::NoBeep);
+        EXPECT_EQ(Wstring::GetDisplayMode(), Wstring::DisplayMode::Colour);
+        EXPECT_EQ(set::Live().dataPath[0], '\0');
+        EXPECT_EQ(Scenario::Trimmed(24), "");  // no message: a short file is no failure
+    }
 }
 
 TEST_F(SetTest, ColourNumbersOutOfRangeAreTakenModulo) {
