@@ -32,6 +32,18 @@ std::string_view Aside(int which) {
     return {s, strnlen(s, param::kSectionWidth)};
 }
 
+// The set-aside Section (stored trimmed) names frame n as the same text in
+// a Section field would: the Section key is read from the whole field, so a
+// digit before the end of the text is a frame number of its own ("3" is
+// frame 3, "7-9" ends at frame 9).
+bool AsideNames(int which, int n) {
+    const std::string_view text = Aside(which);
+    char field[param::kSectionWidth];
+    std::memset(field, ' ', sizeof field);
+    std::memcpy(field, text.data(), text.size());
+    return FrameMatches(n, std::string_view(field, sizeof field));
+}
+
 bool Blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
 // Frame n as the Section key writes it: two characters, 0 to 9 with a
@@ -133,10 +145,10 @@ bool GroupQualifiesForFrame(int first, int last, int n) {
     const bool inRange = Some(first, last, [](const param::Entry& e) { return selection::RangeTest(e, true); });
     if ((selection::InUse(Set::From) || selection::InUse(Set::To)) && !inRange) return false;
     if (!selection::InUse(Set::Match)) return true;
-    const bool matchSection = Aside(1).empty() || FrameMatches(n, Aside(1));
+    const bool matchSection = Aside(1).empty() || AsideNames(1, n);
     const bool matchRest = Some(first, last, [](const param::Entry& e) { return selection::MatchTest(e, 1); });
     if (!selection::InUse(Set::AndOr)) return matchSection && matchRest;
-    const bool andSection = Aside(2).empty() || FrameMatches(n, Aside(2));
+    const bool andSection = Aside(2).empty() || AsideNames(2, n);
     const bool andRest = Some(first, last, [](const param::Entry& e) { return selection::MatchTest(e, 2); });
     if (selection::OrMode()) return (matchSection || andSection) && (matchRest || andRest);
     return matchSection && matchRest && andSection && andRest;

@@ -230,6 +230,9 @@ TEST_F(OutputCommandTest, LabelsPerFrame) {
         {"the first range only", {MakeEntry("87-1", "8-15,20-25", "Bay")}, "M\n22{F4}P", ""},
         {"the first range names 12", {MakeEntry("87-1", "8-15,20-25", "Bay")}, "M\n12{F4}P",
          "\r\n" + Header("87-1", "12") + Description("Bay")},
+        // A one-digit Match Section labels that frame alone.
+        {"Match Section 3", {MakeEntry("87-1", "", "Box"), MakeEntry("87-1", "1-6", "Street")}, "M\n3{F4}P",
+         "\r\n" + Header("87-1", " 3") + Description("Box") + Description("Street")},
         // Customisation entries are never written on labels.
         {"'!' entries", {MakeEntry("!!S", "", "Standard"), MakeEntry("8!", "", "Odd"), MakeEntry("87-1", "", "Box")}, "P",
          "\r\n" + Header("87-1", " 0") + Description("Box")},

@@ -285,19 +285,37 @@ TEST_F(OutputSelectionTest, FrameRangeOfAGroup) {
 }
 
 TEST_F(OutputSelectionTest, AMatchSectionLimitsTheFramesLabelled) {
-    Table({MakeEntry("87-1", "10-20", "Boats")});
-    Match(Set::Match, "", "12-14");
-    selection::PrepareForRun();
-    report::SetMode('L');
-    report::SetFrameProcessing(true);
-    frames::SetSectionsAside();
-    EXPECT_EQ(selection::Values(Set::Match).section[0], '\0');
-    std::string labelled;
-    for (int n = 10; n <= 20; ++n)
-        if (frames::GroupQualifiesForFrame(0, 0, n)) labelled += std::to_string(n) + " ";
-    EXPECT_EQ(labelled, "12 13 14 ");
-    frames::PutSectionsBack();
-    EXPECT_EQ(std::string(selection::Values(Set::Match).section, 5), "12-14");
+    // The Match Section is kept trimmed; it names its frames as the same
+    // text in a Section field would (a single digit is frame 3, not "3").
+    const struct {
+        const char* group;  // the group's Section
+        const char* match;  // Match Section
+        const char* labelled;
+    } cases[] = {
+        {"10-20", "12-14", "12 13 14 "},
+        {"1-6", "3", "3 "},
+        {"-5-5", "-1", "-1 "},
+        {"1-6", "2,5", "2 5 "},
+        {"-5-50", "7-9", "7 8 9 "},
+    };
+    for (const auto& c : cases) {
+        selection::Reset();
+        frames::Reset();
+        Table({MakeEntry("87-1", c.group, "Boats")});
+        Match(Set::Match, "", c.match);
+        selection::PrepareForRun();
+        report::SetMode('L');
+        report::SetFrameProcessing(true);
+        frames::SetSectionsAside();
+        EXPECT_EQ(selection::Values(Set::Match).section[0], '\0');
+        std::string labelled;
+        for (int n = frames::kLowest; n <= frames::kHighest; ++n)
+            if (frames::GroupQualifiesForFrame(0, 0, n)) labelled += std::to_string(n) + " ";
+        EXPECT_EQ(labelled, c.labelled) << c.match;
+        frames::PutSectionsBack();
+        const std::string match(c.match);
+        EXPECT_EQ(std::string(selection::Values(Set::Match).section, match.size() + 1), match + '\0');
+    }
 }
 
 }  // namespace
