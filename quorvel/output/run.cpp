@@ -8,6 +8,7 @@
 #include "output/grouping.h"
 #include "output/report.h"
 #include "output/selection.h"
+#include "platform/dosio.h"
 #include "store/DataFile.h"
 #include "store/file.h"
 #include "toolkit/Menu.h"
@@ -24,6 +25,10 @@ constexpr int kExitHelpPage = 19;
 struct State {
     std::array<std::string, kMaxFiles> files;
     int count = 0;
+    // Where the names were listed: the drive and directory current then.
+    bool placeKnown = false;
+    char drive = 0;
+    char directory[dosio::kPathCapacity] = {};
 };
 
 State state;
@@ -46,6 +51,25 @@ void Prepare() {
     }
 }
 
+bool GoTo(char drive, const char* directory) {
+    dosio::SetDrive(drive);
+    return dosio::ChangeDirectory(std::string(1, drive) + ":" + directory) == dosio::IoResult::ok;
+}
+
+// A picked file is read from the directory it was listed in, whatever is
+// current now (the report file's prompt, or the save before the report, may
+// have changed it, and a file of the same name elsewhere is another
+// catalogue); the directory current before the read is current again after it.
+bool LoadPicked(const std::string& name) {
+    if (!state.placeKnown) return file::LoadEntries(name, false);
+    char drive = 0;
+    char here[dosio::kPathCapacity];
+    const bool back = dosio::GetDrive(drive) == dosio::IoResult::ok && dosio::GetDirectory(here) == dosio::IoResult::ok;
+    const bool loaded = GoTo(state.drive, state.directory) && file::LoadEntries(name, false);
+    if (back) GoTo(drive, here);
+    return loaded;
+}
+
 // A selected data file that cannot be read ends the report; the user is
 // told which one, since what was written so far is only part of it.
 void Unreadable(const std::string& name) {
@@ -63,7 +87,7 @@ bool MultiRun() {
     bool done = true;
     for (int k = 0; k < state.count && done; ++k) {
         const std::string& name = state.files[k];
-        if (!file::LoadEntries(name, false)) {
+        if (!LoadPicked(name)) {
             file::PutTableBack();
             Unreadable(name);
             done = false;
@@ -77,7 +101,11 @@ bool MultiRun() {
 
 }  // namespace
 
-void ClearFiles() { state.count = 0; }
+void ClearFiles() {
+    state.count = 0;
+    state.placeKnown = dosio::GetDrive(state.drive) == dosio::IoResult::ok &&
+                       dosio::GetDirectory(state.directory) == dosio::IoResult::ok;
+}
 
 void AddFile(std::string_view name) {
     if (state.count < kMaxFiles) state.files[state.count++] = std::string(name);

@@ -12,7 +12,9 @@ namespace run {
 
 constexpr int kMaxFiles = 60;
 
-// The data files of a Multi report, in the order they are reported.
+// The data files of a Multi report, in the order they are reported. The
+// names are those the current directory lists when ClearFiles is called;
+// the run reads them from there.
 void ClearFiles();
 void AddFile(std::string_view name);
 int FileCount();

@@ -4,12 +4,15 @@
 // byte). Also a Multi report over several data files, which leaves the open
 // data file's table exactly as it was.
 #include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -303,6 +306,49 @@ TEST_F(OutputCommandTest, MultiReportsInPickOrderAndKeepsTheTable) {
     EXPECT_FALSE(file::TableAside());
     EXPECT_EQ(std::string(file::CurrentPrompts().labels[0], 5), "Roll ");
     EXPECT_EQ(TempDir::read("OPEN.DAT"), Records({MakeEntry("O-1", "", "on disk")}));
+}
+
+TEST_F(OutputCommandTest, MultiReadsThePickedFilesFromTheDirectoryTheyWerePickedIn) {
+    // Another directory holds a file of the same name: changing there after
+    // the pick, for the report file or by the save before the report, must
+    // not put that file in the report.
+    TempDir::write("A.DAT", Records({MakeEntry("A-1", "", "picked")}));
+    mkdir("sub", 0755);
+    TempDir::write("sub/A.DAT", Records({MakeEntry("A-1", "", "same name elsewhere")}));
+    const std::string sub = dir.path() + "/sub";
+    const struct {
+        const char* what;
+        bool openedInSub;  // the open data file lives in sub and has changes
+        const char* keys;  // after Output to File
+    } cases[] = {
+        {"the report file's prompt changes to sub", false, "\\\nsub\nREP\ny"},
+        {"the save before the report goes to sub", true, "yREP\ny"},
+    };
+    for (const auto& c : cases) {
+        ResetAll();
+        SetUp();
+        dir.enter();
+        std::remove("REP.TXT");
+        std::remove("sub/REP.TXT");
+        Entries({MakeEntry("O-1")});
+        if (c.openedInSub) {
+            file::EntryTable& t = file::Table();
+            ASSERT_EQ(chdir(sub.c_str()), 0);
+            dosio::GetDrive(t.drive);
+            dosio::GetDirectory(t.directory);
+            dir.enter();
+            t.changed = true;
+        }
+        Keys("M");
+        Pick({"A.DAT"});
+        Keys("nPEF");
+        Script(c.keys);
+        OutputCommand::OutputCommand();
+        EXPECT_EQ(MemoryHost::KeysLeft(), 0u) << MemoryHost::ScreenText();
+        EXPECT_EQ(TempDir::read(sub + "/REP.TXT"), Line("A-1", "", "picked") + "\x1a") << c.what;
+        // The directory the user (or the save) changed to stays current.
+        EXPECT_EQ(std::filesystem::current_path().string(), sub) << c.what;
+    }
 }
 
 TEST_F(OutputCommandTest, MultiWithAnUnreadableFileKeepsTheTable) {
