@@ -1,0 +1,242 @@
+# Printing through a real CUPS server of the test's own: a private cupsd (its
+# own configuration directory, a port on 127.0.0.1, no system service) with a
+# raw queue whose device writes each job to a file, made the default of the
+# programs' environment. mealwick prints a meal and a detail list with
+# MEALWICK_PRINTER unset: the queue gets the text conversion (UTF-8 accents
+# and box drawing, no carriage returns or control bytes, form feeds only
+# between pages). With "|lp -o raw" the queue gets the program's bytes
+# unchanged; a job lp refuses is reported as a printer that is off-line.
+# The cupsd is stopped on every way out. Skipped only where no cupsd can
+# start (not installed, or it will not run here).
+source "$(dirname "$0")/mealwick_lib.sh"
+
+skip() {
+    echo "cannot run here: $*"
+    exit 77
+}
+for tool in cupsd lpadmin lp lpstat; do
+    command -v "$tool" >/dev/null 2>&1 || PATH="$PATH:/usr/sbin:/sbin" command -v "$tool" >/dev/null 2>&1 ||
+        skip "$tool is not installed (scripts/setup installs the print server)"
+done
+export PATH="$PATH:/usr/sbin:/sbin"
+
+# The server's directories. Its backend runs as root when the test does
+# (mode 0700), so that it can write into this private tree.
+CUPS="$MW_DIR/cups"
+OUT="$CUPS/out"
+mkdir -p "$CUPS/etc" "$CUPS/spool/tmp" "$CUPS/state" "$CUPS/cache" "$CUPS/log" "$CUPS/bin/backend" "$OUT"
+for part in daemon filter notifier; do
+    [ -e "/usr/lib/cups/$part" ] && ln -s "/usr/lib/cups/$part" "$CUPS/bin/$part"
+done
+cat >"$CUPS/bin/backend/capture" <<'BACKEND'
+#!/bin/sh
+# capture:/path writes each job it is given to the file /path.
+if [ $# -eq 0 ]; then
+    echo 'direct capture "Unknown" "the test file"'
+    exit 0
+fi
+umask 022
+out="${DEVICE_URI#capture:}"
+if [ $# -ge 6 ]; then cat "$6" >"$out.part"; else cat >"$out.part"; fi && mv "$out.part" "$out"
+BACKEND
+chmod 0700 "$CUPS/bin/backend/capture"
+cat >"$CUPS/etc/cups-files.conf" <<FILES
+ServerRoot $CUPS/etc
+ServerBin $CUPS/bin
+RequestRoot $CUPS/spool
+TempDir $CUPS/spool/tmp
+StateDir $CUPS/state
+CacheDir $CUPS/cache
+ErrorLog $CUPS/log/error_log
+AccessLog $CUPS/log/access_log
+PageLog $CUPS/log/page_log
+FILES
+
+CUPSD_PID=""
+stop_cupsd() {
+    if [ -n "$CUPSD_PID" ]; then
+        kill "$CUPSD_PID" 2>/dev/null
+        wait "$CUPSD_PID" 2>/dev/null
+        CUPSD_PID=""
+    fi
+}
+trap 'stop_cupsd; mw_cleanup' EXIT
+trap 'exit 1' INT TERM HUP
+
+free_port() {
+    if command -v python3 >/dev/null 2>&1; then
+        python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+    else
+        echo $((20000 + RANDOM % 40000))
+    fi
+}
+
+# Starts the server on a free port; a port taken meanwhile is tried again.
+start_cupsd() {
+    local attempt deadline
+    for attempt in 1 2 3; do
+        PORT="$(free_port)"
+        cat >"$CUPS/etc/cupsd.conf" <<CONF
+Listen 127.0.0.1:$PORT
+LogLevel warn
+Browsing Off
+WebInterface No
+DefaultAuthType None
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+CONF
+        cupsd -f -c "$CUPS/etc/cupsd.conf" -s "$CUPS/etc/cups-files.conf" >"$CUPS/log/cupsd.out" 2>&1 &
+        CUPSD_PID=$!
+        export CUPS_SERVER="127.0.0.1:$PORT"
+        deadline=$((SECONDS + 15))
+        while kill -0 "$CUPSD_PID" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do
+            lpstat -r 2>/dev/null | grep -q "is running" && return 0
+            sleep 0.05
+        done
+        stop_cupsd
+    done
+    return 1
+}
+start_cupsd || skip "cupsd cannot start here: $(tail -n 3 "$CUPS/log/cupsd.out" "$CUPS/log/error_log" 2>/dev/null | tr '\n' ' ')"
+
+# The queue and what each job it gets is written to.
+device() { lpadmin -p e2e -v "capture:$OUT/$1" || fail "lpadmin cannot set the device"; }
+device first.out
+lpadmin -p e2e -E -o printer-is-shared=false || fail "lpadmin cannot enable the queue"
+lpadmin -d e2e || fail "lpadmin cannot make the queue the default"
+
+# Waits until the job has reached its file and the queue is empty.
+wait_job() {
+    local deadline=$((SECONDS + MW_TIMEOUT))
+    until [ -e "$OUT/$1" ] && [ -z "$(lpstat -o e2e 2>/dev/null)" ]; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "the job never reached $1: $(tail -n 5 "$CUPS/log/error_log" 2>/dev/null)"
+        sleep 0.05
+    done
+}
+
+# Two recipes of class 3, sub-class 1, with code page 437 accents (è û é)
+# and box drawing (─).
+fit() { printf '%-*.*s' "$2" "$2" "$1"; }
+tildes() { local i; for ((i = 0; i < $1; i++)); do printf '~'; done; }
+recipe() {
+    fit "$1" 31; fit " 3" 4; fit " 1" 4; fit " 4" 3
+    fit "$2" 75; fit "" 75; fit "" 75; fit "" 75; fit "" 75
+}
+ingredients() {
+    fit "$1~$(tildes 19)" 120; fit "$2~$(tildes 19)" 120
+    fit "$3~$(tildes 9)" 180; fit "$(tildes 10)" 180
+}
+work="$MW_DIR/work"
+{ fit 3 4; fit Desserts 10; } >"$work/CLASS.DAT"
+{ fit 1 4; fit Quick 10; } >"$work/SCLASS.DAT"
+{
+    recipe "Leek Soup" "Simmer the leeks."
+    recipe $'Cr\x8ame br\x96l\x82e' $'\xc4\xc4 Bake, then burn the sugar \xc4\xc4'
+} >"$work/RECIPE.DAT"
+{ ingredients 3 lb leeks; ingredients 2 cups cream; } >"$work/RECIP1.DAT"
+{ fit " 2" 3; fit " 1" 3; fit " 1" 3; printf '\0\0\0'; } >"$work/RECIPE.CNT"
+
+# run_mealwick NAME SETTINGS...: mealwick at its main menu with exactly
+# these printer settings (HOME of its own, so that no lpoptions of the user
+# count).
+REAL_MEALWICK="$MEALWICK_BIN"
+run_mealwick() {
+    local name="$1" script="$MW_DIR/run-$1.sh"
+    shift
+    {
+        echo '#!/bin/sh'
+        echo "unset MEALWICK_PRINTER LPDEST PRINTER"
+        echo "export HOME='$CUPS' CUPS_SERVER='$CUPS_SERVER' LANG=C.UTF-8 TERM=xterm-256color"
+        for setting in "$@"; do printf 'export %q\n' "$setting"; done
+        echo "exec '$REAL_MEALWICK'"
+    } >"$script"
+    chmod +x "$script"
+    tm kill-session -t "$MW_SESSION" >/dev/null 2>&1 || true
+    rm -f "$MW_DIR/status" "$MW_DIR/stty" "$MW_DIR/pid"
+    MEALWICK_BIN="$script" start_mealwick ""
+    wait_for "Strike Any Key"
+    keys Space
+    wait_for "Enter your Selection"
+}
+print_meal() {
+    keys 4
+    wait_for "Enter the Recipe # (0 to end) - ?"
+    line 2
+    wait_for "How many servings would you like - ?"
+    line 4
+    wait_for "Make sure that the printer is on"
+    keys Space
+}
+end_mealwick() {
+    wait_for "Enter your Selection"
+    keys x
+    [ "$(wait_exit)" = "0" ] || fail "mealwick did not end with status 0"
+}
+
+# The bytes of a file as one line of octal, for messages.
+show() { od -An -c "$1" | head -n 12; }
+has_byte() { LC_ALL=C grep -q "$(printf "$2")" "$1"; }
+check_text() {
+    local file="$OUT/$1"
+    [ "$(head -c 1 "$file")" != $'\f' ] || fail "$1 starts with a form feed (a blank sheet): $(show "$file")"
+    [ "$(tail -c 1 "$file" | od -An -c | tr -d ' ')" != '\f' ] || fail "$1 ends with a form feed: $(show "$file")"
+    for byte in '\r' '\033' '\017' '\022'; do
+        ! has_byte "$file" "$byte" || fail "$1 holds the byte $byte: $(show "$file")"
+    done
+    iconv -f UTF-8 -t UTF-8 "$file" >/dev/null 2>&1 || fail "$1 is not UTF-8: $(show "$file")"
+}
+
+# The default printer, as text: a meal printout, then the detail list.
+run_mealwick text "PRINTER=e2e"
+device meal.txt
+print_meal
+wait_job meal.txt
+check_text meal.txt
+grep -qF "Name: Crème brûlée" "$OUT/meal.txt" || fail "no accents in the meal printout: $(show "$OUT/meal.txt")"
+grep -qF "── Bake, then burn the sugar ──" "$OUT/meal.txt" || fail "no box drawing in the meal printout"
+grep -qF "For  4  Servings" "$OUT/meal.txt" || fail "no servings line in the meal printout"
+
+device list.txt
+wait_for "Enter your Selection"
+keys 9
+wait_for "Enter Class (or ALL) - ?"
+line 3
+wait_for "Enter Sub-Class - ?"
+line 1
+wait_for "To (S)creen or (P)rinter -"
+keys p
+wait_job list.txt
+check_text list.txt
+[ "$(tr -cd '\f' <"$OUT/list.txt" | wc -c)" = 1 ] || fail "the two-page list has not one page break: $(show "$OUT/list.txt")"
+page2="$(awk 'BEGIN { RS = "\f" } NR == 2' "$OUT/list.txt")"
+grep -qF "Crème brûlée" <<<"$page2" || fail "the second page is not the second recipe"
+end_mealwick
+
+# The program's own bytes, for the raw queue: first into a file, then
+# through "lp -o raw" into the queue.
+run_mealwick file "MEALWICK_PRINTER=$MW_DIR/meal.prn"
+print_meal
+end_mealwick
+has_byte "$MW_DIR/meal.prn" '\f' && has_byte "$MW_DIR/meal.prn" '\r' || fail "the printer file lacks its form feed or CR"
+
+run_mealwick raw "MEALWICK_PRINTER=|lp -o raw"
+device raw.bin
+print_meal
+wait_job raw.bin
+cmp -s "$OUT/raw.bin" "$MW_DIR/meal.prn" || fail "the raw queue did not get the program's bytes: $(show "$OUT/raw.bin")"
+end_mealwick
+
+# A job that lp refuses is a printer that is off-line, not a printout.
+run_mealwick refused "PRINTER=no-such-queue"
+print_meal
+wait_for "The printer is off-line."
+keys Space
+end_mealwick
+echo "printing through CUPS: text with accents and page breaks only between pages, raw bytes unchanged"
