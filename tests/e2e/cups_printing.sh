@@ -4,7 +4,8 @@
 # programs' environment. mealwick prints a meal and a detail list with
 # MEALWICK_PRINTER unset: the queue gets the text conversion (UTF-8 accents
 # and box drawing, no carriage returns or control bytes, form feeds only
-# between pages). With "|lp -o raw" the queue gets the program's bytes
+# between pages), and quorvel prints a report the same way. With "|lp -o
+# raw" the queue gets the program's bytes
 # unchanged; a job lp refuses is reported as a printer that is off-line.
 # The cupsd is stopped on every way out. Skipped only where no cupsd can
 # start (not installed, or it will not run here).
@@ -232,6 +233,46 @@ print_meal
 wait_job raw.bin
 cmp -s "$OUT/raw.bin" "$MW_DIR/meal.prn" || fail "the raw queue did not get the program's bytes: $(show "$OUT/raw.bin")"
 end_mealwick
+
+# quorvel: a report (All, by Entry) to the default printer, as text.
+if [ -n "${QUORVEL_BIN:-}" ]; then
+    qwork="$MW_DIR/quorvel"
+    mkdir -p "$qwork"
+    record() { printf '%-12s%-14s%-35s%-1s' "$1" "$2" "$3" "$4"; }
+    { record 87-133 "3,5,8-15" $'Caf\x82 on the \xc4\xc4 pier' 6; record 88-1 "" "Boats on the Bay" 6; printf '\032'; } >"$qwork/CAT.DAT"
+    cat >"$qwork/run.sh" <<RUN
+unset QUORVEL_PRINTER LPDEST
+export HOME='$CUPS' CUPS_SERVER='$CUPS_SERVER' PRINTER=e2e LC_ALL=C.UTF-8 TERM=xterm-256color
+cd '$qwork' && '$QUORVEL_BIN' CAT
+echo EXIT \$?
+read x
+RUN
+    device report.txt
+    tm new-session -d -s quorvel -x 80 -y 25 "sh '$qwork/run.sh'" || fail "cannot start quorvel"
+    qscreen() { tm capture-pane -p -t quorvel; }
+    qwait() {
+        local deadline=$((SECONDS + MW_TIMEOUT))
+        until qscreen | grep -qF -- "$1"; do
+            [ "$SECONDS" -lt "$deadline" ] || { qscreen >&2; fail "quorvel never showed: $1"; }
+            sleep 0.05
+        done
+    }
+    qkeys() { tm send-keys -t quorvel "$@"; }
+    qwait "Complete"
+    qkeys O; qwait "Multi"
+    qkeys A; qwait "Label"
+    qkeys E; qwait "Select where to Output to."
+    qkeys P; qwait "Header text"
+    qkeys P; qwait "Pause after each page (y/n)?"
+    qkeys n
+    wait_job report.txt
+    check_text report.txt
+    grep -qF "Café on the ── pier" "$OUT/report.txt" || fail "the report lacks its accent or box drawing: $(show "$OUT/report.txt")"
+    grep -qF "Boats on the Bay" "$OUT/report.txt" || fail "the report lacks its second entry"
+    qwait "Complete"
+    qkeys Escape; qwait "No update exit"
+    qkeys N; qwait "EXIT 0"
+fi
 
 # A job that lp refuses is a printer that is off-line, not a printout.
 run_mealwick refused "PRINTER=no-such-queue"
