@@ -33,7 +33,8 @@ tm() { tmux -L "$MW_SERVER" -f "$MW_CONFIG" "$@"; }
 
 mw_cleanup() {
     tm kill-server >/dev/null 2>&1 || true
-    rm -rf "$MW_DIR"
+    # The server's socket file stays behind after kill-server.
+    rm -rf "$MW_DIR" "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$MW_SERVER"
 }
 trap mw_cleanup EXIT
 
