@@ -7,6 +7,7 @@
 
 #include "output/labels.h"
 #include "output/printout.h"
+#include "platform/Keyboard.h"
 #include "platform/dosio.h"
 #include "store/FilePrompt.h"
 #include "toolkit/Menu.h"
@@ -285,6 +286,9 @@ void StartReport() {
 }
 
 bool WriteReportEntry(const param::Entry& entry) {
+    // A long report (many files, a slow printer command) still hears a
+    // hang-up or a stop at once, and a Ctrl-C soon.
+    Keyboard::CheckSignals();
     bool written = true;
     if (state.mode == 'L') {
         written = labels::WriteLabelLine(entry);

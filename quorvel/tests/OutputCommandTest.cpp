@@ -24,6 +24,7 @@
 #include "output/criteria.h"
 #include "output/report.h"
 #include "output/selection.h"
+#include "platform/FileFaults.h"
 
 namespace {
 
@@ -403,6 +404,35 @@ TEST_F(OutputCommandTest, TerminateDuringMultiRescuesTheOpenFilesTable) {
     EXPECT_EQ(status, 128 + SIGTERM);
     EXPECT_EQ(TempDir::read("OPEN.SAV"), Records({MakeEntry("O-1"), MakeEntry("N-1")}));
     EXPECT_EQ(TempDir::read("OPEN.DAT"), Records({MakeEntry("O-1")}));
+}
+
+TEST_F(OutputCommandTest, TerminateWhileWritingAReportRescuesTheTableAtOnce) {
+    // The signal arrives once the report file is made, when nothing waits for
+    // a key any more: the writing itself hears it, before the second line.
+    Entries({MakeEntry("O-1"), MakeEntry("O-2"), MakeEntry("O-3")});
+    file::Table().changed = true;
+    Keyboard::SetTerminateHook(Quorvel::TerminateHandler);
+    Quorvel::SetEndHook(EndForTest);
+    FileFaults::SetCallHook([](FileFaults::Call call, int) {
+        static bool sent = false;
+        if (call == FileFaults::Call::Open && !sent) {
+            sent = true;
+            MemoryHost::SignalPending(SIGTERM);
+        }
+    });
+    Keys("AEF");
+    Keys("n");  // "Write the current entries to disk first (y/n)?"
+    Keys("REP\ny");
+    int status = -1;
+    try {
+        OutputCommand::OutputCommand();
+    } catch (const Ended& e) {
+        status = e.status;
+    }
+    FileFaults::Reset();
+    EXPECT_EQ(status, 128 + SIGTERM);
+    EXPECT_EQ(TempDir::read("OPEN.SAV"), Records({MakeEntry("O-1"), MakeEntry("O-2"), MakeEntry("O-3")}));
+    EXPECT_EQ(TempDir::read("REP.TXT").find("O-2"), std::string::npos);
 }
 
 TEST_F(OutputCommandTest, CtrlBreakAnsweredNoDuringMultiThenEscapeKeepsTheTable) {
