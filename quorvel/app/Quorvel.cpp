@@ -197,7 +197,9 @@ bool OpenAnother(int count) {
     } else if (file::Table().changed &&
                Menu::AskYesNo("Sort & save the current file (y/n)?", kCompleteHelpPage)) {
         if (!file::Table().inOrder) file::SortCommand();
-        file::SaveDataFile();
+        // A save given up at its retry keeps the file open with its changes,
+        // back at the main menu, instead of emptying the table unsaved.
+        if (!file::SaveDataFile()) return false;
     }
     file::EntryCount(true);
     misc::DrawBaseScreen();

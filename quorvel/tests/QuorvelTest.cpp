@@ -472,6 +472,32 @@ TEST_F(QuorvelTest, OpenAnotherWithSavingSortsAndSavesFirst) {
     EXPECT_EQ(TempDir::read("ONE.DAT"), DataFile({"A-1", "M", "Z-2"}));
 }
 
+// Open another whose save fails and is given up at the retry: the file stays
+// open with its changes, back at the main menu; nothing is emptied unsaved.
+TEST_F(QuorvelTest, OpenAnotherWhoseSaveIsGivenUpKeepsTheChanges) {
+    TempDir::write("ONE.DAT", DataFile({"M"}));
+    CommandLine("ONE");
+    AddEntry();  // "A-1"
+    Complete('O');
+    Keys("y");
+    Keys("y");
+    Keys("A");  // the Sort menu
+    Keys("x");  // "Unable to write file, try another disk."
+    AtWait([] { EXPECT_EQ(Message(), "Check disk drive door or change disks."); });
+    Esc();
+    FileFaults::Fail(FileFaults::Call::Write, 1, ENOSPC);
+    AtMainMenu();
+    AtWait([] {
+        EXPECT_EQ(file::EntryCount(false), 2);
+        EXPECT_TRUE(file::Table().changed);
+    });
+    Complete('N');
+    AtWait([] { EXPECT_EQ(Message(), "Exit without updating (y/n)?"); });
+    Keys("y");
+    EXPECT_EQ(Quorvel::Run(), 0);
+    EXPECT_EQ(TempDir::read("ONE.DAT"), DataFile({"M"}));
+}
+
 TEST_F(QuorvelTest, CtrlBreakAnsweredYesEndsAtOnceWithoutWriting) {
     TempDir::write("CAT.DAT", DataFile({"87-133"}));
     CommandLine("CAT");
