@@ -165,9 +165,16 @@ TEST_F(OutputCommandTest, SomeReportsTheEntriesOfTheCriteria) {
 TEST_F(OutputCommandTest, TheCriteriaDisplayAndTheStoredMatchValues) {
     Entries({MakeEntry("87-1", "", "Golden Gate Bridge")});
     std::string rows[4], message;
+    std::uint8_t from = 0, match = 0, info = 0;
     Keys("S");
     Keys("A");
-    AtWait([&] { message = Text(0, 24, 29); });
+    // The bar comes back with the highlight moved to Match.
+    AtWait([&] {
+        message = Text(0, 24, 29);
+        from = Attr(10, 5);
+        match = Attr(22, 5);
+        info = Attr(57, 5);
+    });
     Script("M\n\ngate{F4}n");
     Script("O87{F4}");
     AtWait([&] {
@@ -176,6 +183,8 @@ TEST_F(OutputCommandTest, TheCriteriaDisplayAndTheStoredMatchValues) {
     Esc();
     EXPECT_FALSE(OutputCommand::OutputCommand());
     EXPECT_EQ(message, "Enter the Match values first.");
+    EXPECT_NE(match, from);
+    EXPECT_EQ(info, from);
     EXPECT_EQ(rows[0], "From   :");
     EXPECT_EQ(rows[2], "Match  :" + std::string(31, ' ') + "GATE");
     EXPECT_EQ(rows[3], "Or     : 87");
