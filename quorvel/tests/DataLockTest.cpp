@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "OwnMounts.h"
 #include "Scenario.h"
 #include "TempDir.h"
 #include "platform/DataLock.h"
@@ -143,12 +144,14 @@ TEST_F(DataLockTest, TheLockStaysWithTheDataFileAcrossSaves) {
 }
 
 TEST_F(DataLockTest, AReadOnlyFileSystemDoesNotStopTheProgram) {
-    if (!dir.mountTmpfs("ro", "size=64k")) GTEST_SKIP() << "needs root to mount a tmpfs";
-    TempDir::write(dir.path() + "/ro/CAT.DAT", Entry("A") + "\x1a");
-    ASSERT_TRUE(dir.remountReadOnly());
-    Keys("ro/cat\n");
-    ASSERT_TRUE(file::OpenDataFile());
-    EXPECT_EQ(file::EntryCount(false), 1);
+    OwnMounts::InOwnMountNamespace([&] {
+        ASSERT_TRUE(dir.mountTmpfs("ro", "size=64k"));
+        TempDir::write(dir.path() + "/ro/CAT.DAT", Entry("A") + "\x1a");
+        ASSERT_TRUE(dir.remountReadOnly());
+        Keys("ro/cat\n");
+        ASSERT_TRUE(file::OpenDataFile());
+        EXPECT_EQ(file::EntryCount(false), 1);
+    });
 }
 
 }  // namespace
