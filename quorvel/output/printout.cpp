@@ -358,7 +358,9 @@ void EndJob() {
     if (state.smallPrint) SendCodes(kSmallPrintOff);
     dosio::PrintDone();
     if (dosio::PrintJobFailed() && state.failure.empty())
-        state.failure = "The printer could not take the whole report.";
+        // A job the destination refused (lp without a default printer or
+        // a server) is a printer off-line, never a finished printout.
+        state.failure = "Printer off-line: the report was not printed.";
 }
 
 void EndPrinting() {

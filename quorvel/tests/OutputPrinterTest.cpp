@@ -268,7 +268,7 @@ TEST_F(PrinterReportTest, AJobThePrinterCouldNotTakeIsReported) {
     AtWait([&] { shown = Message(); });
     Keys(" ");
     ASSERT_TRUE(Run(Roll("87-1", 2)));
-    EXPECT_EQ(shown, "The printer could not take the whole report.");
+    EXPECT_EQ(shown, "Printer off-line: the report was not printed.");
 }
 
 TEST_F(PrinterReportTest, APrinterThatFailsWhilePrintingEndsTheReportAndSaysSo) {

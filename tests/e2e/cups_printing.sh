@@ -240,15 +240,18 @@ if [ -n "${QUORVEL_BIN:-}" ]; then
     mkdir -p "$qwork"
     record() { printf '%-12s%-14s%-35s%-1s' "$1" "$2" "$3" "$4"; }
     { record 87-133 "3,5,8-15" $'Caf\x82 on the \xc4\xc4 pier' 6; record 88-1 "" "Boats on the Bay" 6; printf '\032'; } >"$qwork/CAT.DAT"
-    cat >"$qwork/run.sh" <<RUN
+    # run_quorvel QUEUE: quorvel on CAT with that default queue.
+    run_quorvel() {
+        cat >"$qwork/run.sh" <<RUN
 unset QUORVEL_PRINTER LPDEST
-export HOME='$CUPS' CUPS_SERVER='$CUPS_SERVER' PRINTER=e2e LC_ALL=C.UTF-8 TERM=xterm-256color
+export HOME='$CUPS' CUPS_SERVER='$CUPS_SERVER' PRINTER='$1' LC_ALL=C.UTF-8 TERM=xterm-256color
 cd '$qwork' && '$QUORVEL_BIN' CAT
 echo EXIT \$?
 read x
 RUN
-    device report.txt
-    tm new-session -d -s quorvel -x 80 -y 25 "sh '$qwork/run.sh'" || fail "cannot start quorvel"
+        tm kill-session -t quorvel >/dev/null 2>&1 || true
+        tm new-session -d -s quorvel -x 80 -y 25 "sh '$qwork/run.sh'" || fail "cannot start quorvel"
+    }
     qscreen() { tm capture-pane -p -t quorvel; }
     qwait() {
         local deadline=$((SECONDS + MW_TIMEOUT))
@@ -258,17 +261,30 @@ RUN
         done
     }
     qkeys() { tm send-keys -t quorvel "$@"; }
-    qwait "Complete"
-    qkeys O; qwait "Multi"
-    qkeys A; qwait "Label"
-    qkeys E; qwait "Select where to Output to."
-    qkeys P; qwait "Header text"
-    qkeys P; qwait "Pause after each page (y/n)?"
-    qkeys n
+    print_report() {
+        qwait "Complete"
+        qkeys O; qwait "Multi"
+        qkeys A; qwait "Label"
+        qkeys E; qwait "Select where to Output to."
+        qkeys P; qwait "Header text"
+        qkeys P; qwait "Pause after each page (y/n)?"
+        qkeys n
+    }
+    device report.txt
+    run_quorvel e2e
+    print_report
     wait_job report.txt
     check_text report.txt
     grep -qF "Café on the ── pier" "$OUT/report.txt" || fail "the report lacks its accent or box drawing: $(show "$OUT/report.txt")"
     grep -qF "Boats on the Bay" "$OUT/report.txt" || fail "the report lacks its second entry"
+    qwait "Complete"
+    qkeys Escape; qwait "No update exit"
+    qkeys N; qwait "EXIT 0"
+
+    run_quorvel no-such-queue
+    print_report
+    qwait "Printer off-line: the report was not printed."
+    qkeys Space
     qwait "Complete"
     qkeys Escape; qwait "No update exit"
     qkeys N; qwait "EXIT 0"
