@@ -34,9 +34,10 @@ const char* const help =
     "  MEALWICK_PRINTER   where printouts go: a file (bytes appended), |command\n"
     "                     (piped unchanged), text:|command (as UTF-8 text); not\n"
     "                     set: the default CUPS printer, as text, through lp\n"
-    "  TERM               the terminal type; one that cannot place the cursor is refused\n"
+    "  TERM               the terminal type; an unknown one, or one that cannot\n"
+    "                     place the cursor (dumb), is refused\n"
     "  ESCDELAY           milliseconds a lone ESC is waited for (default 25)\n"
-    "  NO_COLOR           when set, the monochrome display\n"
+    "  NO_COLOR           when set, no colours are used\n"
     "\n"
     "Exit status: 0 when the program ends, 1 when it cannot start or its files\n"
     "cannot be used (or exported), 2 for a command line it does not understand.\n";

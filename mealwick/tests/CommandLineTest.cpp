@@ -42,6 +42,11 @@ TEST(CommandLine, HelpNamesTheAltKeysAndTheEnvironment) {
   const std::string help = CommandLine::Help();
   for (const char* word : {"Alt+1", "Alt+0", "MEALWICK_PRINTER", "TERM", "ESCDELAY", "NO_COLOR", "--version"})
     EXPECT_NE(help.find(word), std::string::npos) << word;
+  // Every line fits a terminal of 80 columns.
+  for (std::size_t start = 0, end; start < help.size(); start = end + 1) {
+    end = help.find('\n', start);
+    EXPECT_LE(end - start, 79u) << help.substr(start, end - start);
+  }
 }
 
 }  // namespace
