@@ -1,8 +1,17 @@
 // The Output command over many data files: a Multi report of 60 catalogues
 // (the most the pick list offers) of 950 entries each, written to a text
-// file, beside the yardstick of copying the same 60 data files with cat in
-// the same run; the same report with From, To, Match and And/Or in use; and
-// the selection decisions alone over the same 57,000 entries in memory.
+// file, beside the yardstick of cat copying a file of the report's bytes to
+// a file in the same directory, in the same run; the same report with From,
+// To, Match and And/Or in use; and the selection decisions alone over the
+// same 57,000 entries in memory.
+//
+// The report is timed as the command runs it: the output file's prompt,
+// the 60 loads, the lines, the end byte and the close, which flushes the
+// file to the disk. cat's yardstick is timed from its fork to its exit, and
+// a second one adds the same flush of the copy to the disk, so that the
+// figures show how much of the report is the disk and how much the program.
+// Neither output file exists when its timing starts (both are removed with
+// the clock stopped), so both write a new file of the same size.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -88,7 +97,6 @@ void Criteria() {
 // One Multi report of the 60 files to OUT.TXT, Output by Entry; the output
 // file's name and the "Write this file" answer come from the keyboard.
 bool MultiReport(bool selective) {
-    std::remove("OUT.TXT");
     MemoryHost::Keys("OUT\ny");
     selection::ResetForCommand();
     report::ResetForCommand();
@@ -107,6 +115,9 @@ void Report(benchmark::State& state, bool selective) {
     WriteDataFiles();
     OpenFile();
     for (auto _ : state) {
+        state.PauseTiming();
+        std::remove("OUT.TXT");
+        state.ResumeTiming();
         if (!MultiReport(selective)) {
             state.SkipWithError("the report did not run to its end");
             break;
@@ -117,27 +128,32 @@ void Report(benchmark::State& state, bool selective) {
 }
 
 void BM_MultiReportToFile(benchmark::State& state) { Report(state, false); }
-BENCHMARK(BM_MultiReportToFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MultiReportToFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MultiSelectiveReportToFile(benchmark::State& state) { Report(state, true); }
-BENCHMARK(BM_MultiSelectiveReportToFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MultiSelectiveReportToFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The yardstick: cat copies the 60 data files into one file.
-void BM_CatSameDataFiles(benchmark::State& state) {
+// The yardstick: cat copies the bytes of the full report (REPORT.TXT, made
+// once by the report itself) to a new file OUT.CAT; with sync, OUT.CAT is
+// then flushed to the disk as the report's close flushes its file.
+void CatReport(benchmark::State& state, bool sync) {
     BenchCatalogue::Scratch scratch;
     WriteDataFiles();
-    std::vector<std::string> names;
-    for (int k = 0; k < kFiles; ++k) names.push_back(DataName(k));
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>("cat"));
-    for (std::string& n : names) argv.push_back(n.data());
-    argv.push_back(nullptr);
+    OpenFile();
+    if (!MultiReport(false) || std::rename("OUT.TXT", "REPORT.TXT") != 0) {
+        state.SkipWithError("the report to copy could not be made");
+        return;
+    }
+    char* const argv[] = {const_cast<char*>("cat"), const_cast<char*>("REPORT.TXT"), nullptr};
     for (auto _ : state) {
+        state.PauseTiming();
+        std::remove("OUT.CAT");
+        state.ResumeTiming();
         const pid_t pid = fork();
         if (pid == 0) {
             const int out = open("OUT.CAT", O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (out < 0 || dup2(out, 1) < 0) _exit(127);
-            execvp("cat", argv.data());
+            execvp("cat", argv);
             _exit(127);
         }
         int status = 0;
@@ -146,10 +162,20 @@ void BM_CatSameDataFiles(benchmark::State& state) {
             state.SkipWithError("cat failed");
             break;
         }
+        if (sync) {
+            const int copy = open("OUT.CAT", O_RDONLY);
+            if (copy < 0 || fsync(copy) != 0) state.SkipWithError("the copy could not be flushed");
+            if (copy >= 0) close(copy);
+        }
     }
     state.counters["bytes"] = static_cast<double>(FileSize("OUT.CAT"));
 }
-BENCHMARK(BM_CatSameDataFiles)->Unit(benchmark::kMillisecond);
+
+void BM_CatReportBytes(benchmark::State& state) { CatReport(state, false); }
+BENCHMARK(BM_CatReportBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CatReportBytesAndSync(benchmark::State& state) { CatReport(state, true); }
+BENCHMARK(BM_CatReportBytesAndSync)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The decisions alone: Output by Entry's test with every set in use, over
 // 60 tables' worth of entries already in memory.
