@@ -157,21 +157,27 @@ bool ScreenEntry(const param::Entry& entry, bool change) {
     return true;
 }
 
-// The line goes straight into the gathered bytes: a long report costs one
-// write for every few hundred lines.
+// The line is put together in place and joins the gathered bytes in one
+// piece: a long report costs one write for every few hundred lines.
 bool FileEntry(const param::Entry& entry, bool change) {
     if (state.fileFailure != IoResult::ok) return false;
-    std::string& out = state.pending;
-    if (change) out += "\r\n";
-    out.append(entry.fileNo, param::kFileNoWidth);
-    out += ' ';
-    out.append(entry.section, param::kSectionWidth);
-    out += ' ';
-    out.append(entry.description, param::kDescriptionWidth);
-    out += ' ';
-    out += entry.descNo;
-    out += "\r\n";
-    return out.size() < kFileBuffer || Flush();
+    char line[2 + param::kFileNoWidth + 1 + param::kSectionWidth + 1 + param::kDescriptionWidth + 1 + 1 + 2];
+    char* at = line;
+    const auto put = [&at](const char* bytes, std::size_t count) {
+        std::memcpy(at, bytes, count);
+        at += count;
+    };
+    if (change) put("\r\n", 2);
+    put(entry.fileNo, param::kFileNoWidth);
+    *at++ = ' ';
+    put(entry.section, param::kSectionWidth);
+    *at++ = ' ';
+    put(entry.description, param::kDescriptionWidth);
+    *at++ = ' ';
+    *at++ = entry.descNo;
+    put("\r\n", 2);
+    state.pending.append(line, static_cast<std::size_t>(at - line));
+    return state.pending.size() < kFileBuffer || Flush();
 }
 
 // The file gets its end byte and is closed, or the print job ends (reset

@@ -10,7 +10,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include "platform/Cp437.h"
 #include "platform/FileFaults.h"
@@ -33,7 +33,8 @@ struct Slot {
     // The file's bytes from bufferStart (-1: a file without positions), of
     // which filled are held and next is the next to be read. While bytes
     // are held the descriptor stands at bufferStart + filled.
-    std::vector<unsigned char> buffer;
+    // Made on the first read, left uninitialised: a read fills what it uses.
+    std::unique_ptr<unsigned char[]> buffer;
     std::size_t filled = 0;
     std::size_t next = 0;
     off_t bufferStart = 0;
@@ -538,17 +539,17 @@ Outcome Read(Handle handle, void* buffer, std::uint16_t count, std::uint16_t& ac
     while (actual < count) {
         if (slot->next < slot->filled) {
             const std::size_t n = std::min<std::size_t>(count - actual, slot->filled - slot->next);
-            std::memcpy(bytes + actual, slot->buffer.data() + slot->next, n);
+            std::memcpy(bytes + actual, slot->buffer.get() + slot->next, n);
             slot->next += n;
             actual = static_cast<std::uint16_t>(actual + n);
             continue;
         }
         // The buffer is used up: the next part of the file, from where the
         // descriptor stands.
-        if (slot->buffer.empty()) slot->buffer.resize(kBufferSize);
+        if (!slot->buffer) slot->buffer = std::make_unique_for_overwrite<unsigned char[]>(kBufferSize);
         slot->bufferStart = lseek(slot->fd, 0, SEEK_CUR);
         slot->filled = slot->next = 0;
-        const ssize_t got = SysRead(slot->fd, slot->buffer.data(), slot->buffer.size());
+        const ssize_t got = SysRead(slot->fd, slot->buffer.get(), kBufferSize);
         if (got < 0) {
             if (errno == EINTR) continue;
             if (errno == EBADF) return Dos(Error::AccessDenied);  // opened for writing only
