@@ -12,11 +12,11 @@ std::string_view Section(const Entry& e) { return std::string_view(e.section, si
 std::string_view Description(const Entry& e) { return std::string_view(e.description, sizeof e.description); }
 
 int CompareMethodKeys(const transfl::MethodKeyFields& a, const transfl::MethodKeyFields& b) {
-    if (int c = transfl::CompareText(a.Letters(), b.Letters())) return c;
-    if (int c = transfl::CompareText(a.MonthDay(), b.MonthDay())) return c;
-    if (int c = transfl::CompareText(a.Roll(), b.Roll())) return c;
-    if (int c = transfl::CompareText(a.SuffixNumber(), b.SuffixNumber())) return c;
-    return transfl::CompareText(a.SuffixText(), b.SuffixText());
+    if (int c = transfl::CompareKeys(a.Letters(), b.Letters())) return c;
+    if (int c = transfl::CompareKeys(a.MonthDay(), b.MonthDay())) return c;
+    if (int c = transfl::CompareKeys(a.Roll(), b.Roll())) return c;
+    if (int c = transfl::CompareKeys(a.SuffixNumber(), b.SuffixNumber())) return c;
+    return transfl::CompareKeys(a.SuffixText(), b.SuffixText());
 }
 
 bool LowGroup(char descNo) { return descNo >= '0' && descNo <= '4'; }
@@ -58,6 +58,48 @@ int CompareSection(char style, std::string_view a, std::string_view b) {
         return transfl::CompareText(transfl::SectionKey(a).view(), transfl::SectionKey(b).view());
     return transfl::CompareText(a, b);
 }
+
+namespace {
+
+// The text of a field (up to its first NUL) as a key, for the ASCII style.
+transfl::Key TextKey(std::string_view text) {
+    transfl::Key key;
+    for (const char c : text) {
+        if (c == '\0' || key.length == transfl::Key::kCapacity) break;
+        key.text[key.length++] = c;
+    }
+    return key;
+}
+
+}  // namespace
+
+PreparedFileNo PrepareFileNo(char style, std::string_view fileNo) {
+    PreparedFileNo p;
+    p.style = style;
+    switch (style) {
+        case 'S': p.key = transfl::StandardKey(fileNo); break;
+        case 'M':
+            p.method = transfl::MethodKey(fileNo);
+            p.dateBound = !fileNo.empty() && fileNo[0] == '*';
+            break;
+        default: p.key = TextKey(fileNo); break;
+    }
+    return p;
+}
+
+int CompareFileNo(const PreparedFileNo& a, const PreparedFileNo& b) {
+    if (a.style == 'M') {
+        if (a.dateBound || b.dateBound) return transfl::CompareKeys(a.method.MonthDay(), b.method.MonthDay());
+        return CompareMethodKeys(a.method, b.method);
+    }
+    return transfl::CompareKeys(a.key.view(), b.key.view());
+}
+
+transfl::Key PrepareSection(char style, std::string_view section) {
+    return style == 'S' || style == 'M' ? transfl::SectionKey(section) : TextKey(section);
+}
+
+int CompareSection(const transfl::Key& a, const transfl::Key& b) { return transfl::CompareKeys(a.view(), b.view()); }
 
 bool StandardBefore(const Entry& a, const Entry& b) {
     if (int c = CompareFileNo('S', FileNo(a), FileNo(b))) return c < 0;

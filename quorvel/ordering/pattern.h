@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "ordering/transfl.h"
 #include "store/param.h"
 
 namespace pattern {
@@ -13,6 +14,24 @@ namespace pattern {
 // is a date bound (such as *5 for May): only the month-days are compared.
 int CompareFileNo(char style, std::string_view a, std::string_view b);
 int CompareSection(char style, std::string_view a, std::string_view b);
+
+// A File # or a Section (a field of up to kCapacity characters) made ready
+// to be compared many times under one style, so that its key is built once
+// rather than for every comparison. Comparing two prepared fields of the
+// same style gives what CompareFileNo or CompareSection gives for the two
+// texts.
+struct PreparedFileNo {
+    char style = 0;
+    bool dateBound = false;             // Method: the File # begins with "*"
+    transfl::Key key;                   // Standard: the Standard key; ASCII: the text
+    transfl::MethodKeyFields method;    // Method
+};
+PreparedFileNo PrepareFileNo(char style, std::string_view fileNo);
+int CompareFileNo(const PreparedFileNo& a, const PreparedFileNo& b);
+
+// Standard and Method: the Section key; ASCII: the text.
+transfl::Key PrepareSection(char style, std::string_view section);
+int CompareSection(const transfl::Key& a, const transfl::Key& b);
 
 // True when a belongs strictly before b. Standard and Method order by File
 // #, then put Desc. #s 0 to 4 before the others, then by Section key,

@@ -10,9 +10,20 @@ std::string_view Field(std::string_view text) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-void Append(Key& key, char c) {
-    if (key.length < Key::kCapacity) key.text[key.length++] = c;
-}
+// A key being built: its length stays apart from its characters while it
+// grows (a store into the characters cannot change it), and goes into the
+// key at the end.
+struct KeyBuilder {
+    Key key;
+    std::size_t length = 0;
+    void Append(char c) {
+        if (length < Key::kCapacity) key.text[length++] = c;
+    }
+    Key Done() {
+        key.length = static_cast<std::uint8_t>(length);
+        return key;
+    }
+};
 
 // Appends to a sub-field of a Method key; a full sub-field keeps taking
 // characters, each one replacing its last position.
@@ -31,9 +42,9 @@ void Append(MethodKeyFields& key, SubField& field, char c) {
 
 }  // namespace
 
-int CompareText(std::string_view a, std::string_view b) {
-    a = Field(a);
-    b = Field(b);
+int CompareText(std::string_view a, std::string_view b) { return CompareKeys(Field(a), Field(b)); }
+
+int CompareKeys(std::string_view a, std::string_view b) {
     const std::size_t n = a.size() < b.size() ? a.size() : b.size();
     for (std::size_t i = 0; i < n; ++i) {
         const auto ca = static_cast<signed char>(a[i]);
@@ -46,11 +57,11 @@ int CompareText(std::string_view a, std::string_view b) {
 
 Key StandardKey(std::string_view fileNo) {
     const std::string_view f = Field(fileNo);
-    Key key;
+    KeyBuilder key;
     std::size_t i = 0;
     while (i < f.size()) {
         const char c = f[i];
-        Append(key, c);
+        key.Append(c);
         if (c == '-' || c == '.') {
             std::size_t run = 0;
             while (run < 4 && i + 1 + run < f.size()) {
@@ -59,30 +70,30 @@ Key StandardKey(std::string_view fileNo) {
                 ++run;
             }
             if (run >= 1 && run <= 3) {
-                for (std::size_t s = run; s < 4; ++s) Append(key, ' ');
-                for (std::size_t k = 0; k < run; ++k) Append(key, f[i + 1 + k]);
+                for (std::size_t s = run; s < 4; ++s) key.Append(' ');
+                for (std::size_t k = 0; k < run; ++k) key.Append(f[i + 1 + k]);
                 i += 1 + run;
                 continue;
             }
         }
         ++i;
     }
-    return key;
+    return key.Done();
 }
 
 Key SectionKey(std::string_view section) {
     const std::string_view s = Field(section);
     static constexpr char kComplement[10] = {':', '9', '8', '7', '6', '5', '4', '3', '2', '1'};
-    Key key;
+    KeyBuilder key;
     for (std::size_t i = 0; i < s.size(); ++i) {
         const char c = s[i];
         if (!IsDigit(c)) {
-            Append(key, c);
+            key.Append(c);
             continue;
         }
         const bool last = i + 1 >= s.size();
         if (last || IsDigit(s[i + 1])) {
-            Append(key, c);
+            key.Append(c);
             continue;
         }
         // c ends a run of digits.
@@ -90,14 +101,14 @@ Key SectionKey(std::string_view section) {
             (i == 1 || s[i - 2] == ' ' || s[i - 2] == ',' || s[i - 2] == '-')) {
             // A single negative digit: "-" becomes "%" and the digit its
             // ten's complement, so -5 sorts before -1 before 0.
-            if (key.length > 0) key.text[key.length - 1] = '%';
-            Append(key, kComplement[c - '0']);
+            if (key.length > 0) key.key.text[key.length - 1] = '%';
+            key.Append(kComplement[c - '0']);
             continue;
         }
-        if (i == 0 || !IsDigit(s[i - 1])) Append(key, '0');
-        Append(key, c);
+        if (i == 0 || !IsDigit(s[i - 1])) key.Append('0');
+        key.Append(c);
     }
-    return key;
+    return key.Done();
 }
 
 MethodKeyFields MethodKey(std::string_view fileNo) {

@@ -20,6 +20,9 @@ namespace transfl {
 // 255 come before all others; a text that begins the other comes first.
 // Returns -1, 0 or 1.
 int CompareText(std::string_view a, std::string_view b);
+// The same comparison for texts that hold no NUL (built keys, the
+// sub-fields of a Method key), which need no search for one.
+int CompareKeys(std::string_view a, std::string_view b);
 
 // A built key. A Standard key of a File # made of many one-character groups
 // grows past 25 characters (up to 30); nothing is cut.

@@ -64,17 +64,70 @@ int CompareChar(char a, char b) {
     return x < y ? -1 : x > y ? 1 : 0;
 }
 
-bool WithinBound(Set bound, const param::Entry& entry, bool whole) {
+// A bound's File # and Section as they compare under the range order,
+// worked out again only when the bound's values or the order have changed,
+// not for every entry of a run.
+struct BoundKeys {
+    bool made = false;
+    char order = 0;
+    char fileNo[param::kFileNoWidth] = {};
+    char section[param::kSectionWidth] = {};
+    pattern::PreparedFileNo fileNoKey;
+    transfl::Key sectionKey;
+};
+
+BoundKeys boundKeys[2];  // From, To
+
+const BoundKeys& KeysOf(Set bound) {
+    BoundKeys& k = boundKeys[Index(bound)];
     const param::Entry& b = state.values[Index(bound)];
-    const char order = state.rangeOrder;
-    if (Counts(b.fileNo[0]) &&
-        Outside(bound, pattern::CompareFileNo(order, FieldText(b.fileNo, param::kFileNoWidth),
-                                              FieldText(entry.fileNo, param::kFileNoWidth))))
+    if (k.made && k.order == state.rangeOrder && std::memcmp(k.fileNo, b.fileNo, sizeof k.fileNo) == 0 &&
+        std::memcmp(k.section, b.section, sizeof k.section) == 0)
+        return k;
+    k.made = true;
+    k.order = state.rangeOrder;
+    std::memcpy(k.fileNo, b.fileNo, sizeof k.fileNo);
+    std::memcpy(k.section, b.section, sizeof k.section);
+    k.fileNoKey = pattern::PrepareFileNo(k.order, FieldText(b.fileNo, param::kFileNoWidth));
+    k.sectionKey = pattern::PrepareSection(k.order, FieldText(b.section, param::kSectionWidth));
+    return k;
+}
+
+// The entry's File # and Section keys, each made at most once for both
+// bounds and only when a bound compares that field.
+class EntryKeys {
+public:
+    explicit EntryKeys(const param::Entry& entry) : entry_(entry) {}
+    const pattern::PreparedFileNo& FileNo() {
+        if (!haveFileNo_) {
+            fileNo_ = pattern::PrepareFileNo(state.rangeOrder, FieldText(entry_.fileNo, param::kFileNoWidth));
+            haveFileNo_ = true;
+        }
+        return fileNo_;
+    }
+    const transfl::Key& Section() {
+        if (!haveSection_) {
+            section_ = pattern::PrepareSection(state.rangeOrder, FieldText(entry_.section, param::kSectionWidth));
+            haveSection_ = true;
+        }
+        return section_;
+    }
+
+private:
+    const param::Entry& entry_;
+    bool haveFileNo_ = false;
+    bool haveSection_ = false;
+    pattern::PreparedFileNo fileNo_;
+    transfl::Key section_;
+};
+
+bool WithinBound(Set bound, const param::Entry& entry, bool whole, EntryKeys& keys) {
+    const param::Entry& b = state.values[Index(bound)];
+    if (Counts(b.fileNo[0]) && Outside(bound, pattern::CompareFileNo(KeysOf(bound).fileNoKey, keys.FileNo())))
         return false;
     if (!whole) return true;
     if (Counts(b.section[0]) && !report::FrameProcessing() &&
-        Outside(bound, pattern::CompareSection(order, FieldText(b.section, param::kSectionWidth),
-                                               FieldText(entry.section, param::kSectionWidth))))
+        Outside(bound, pattern::CompareSection(KeysOf(bound).sectionKey, keys.Section())))
         return false;
     if (Counts(b.description[0]) &&
         Outside(bound, transfl::CompareText(FieldText(b.description, param::kDescriptionWidth),
@@ -91,9 +144,14 @@ bool Contains(const char* field, std::size_t width, std::string_view value, bool
     const std::string_view text = FieldText(field, width);
     if (value.size() > text.size()) return false;
     if (sensitive) return text.find(value) != std::string_view::npos;
-    char upper[param::kDescriptionWidth];
-    for (std::size_t k = 0; k < text.size(); ++k) upper[k] = Upper(text[k]);
-    return std::string_view(upper, text.size()).find(value) != std::string_view::npos;
+    // The field is read in upper case where it stands, with no copy.
+    const std::size_t last = text.size() - value.size();
+    for (std::size_t at = 0; at <= last; ++at) {
+        std::size_t k = 0;
+        while (k < value.size() && Upper(text[at + k]) == value[k]) ++k;
+        if (k == value.size()) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -152,8 +210,9 @@ void UpperCaseValues(int which) {
 }
 
 bool RangeTest(const param::Entry& entry, bool whole) {
-    if (InUse(Set::From) && !WithinBound(Set::From, entry, whole)) return false;
-    if (InUse(Set::To) && !WithinBound(Set::To, entry, whole)) return false;
+    EntryKeys keys(entry);
+    if (InUse(Set::From) && !WithinBound(Set::From, entry, whole, keys)) return false;
+    if (InUse(Set::To) && !WithinBound(Set::To, entry, whole, keys)) return false;
     return true;
 }
 

@@ -102,6 +102,29 @@ TEST_F(OutputSelectionTest, MethodDateBoundSelectsByMonthDay) {
     EXPECT_FALSE(selection::EntrySelected(MakeEntry("3LX612")));
 }
 
+// The bounds' keys are not made anew for every entry; a bound or a range
+// order changed between two entries still counts at once.
+TEST_F(OutputSelectionTest, ABoundOrOrderChangedBetweenEntriesCountsAtOnce) {
+    const param::Entry e = MakeEntry("87-10", "5");
+    Bound(Set::From, "87-9");
+    EXPECT_TRUE(selection::RangeTest(e, true));
+    selection::SetRangeOrder('A');  // as text, 87-9 comes after 87-10
+    EXPECT_FALSE(selection::RangeTest(e, true));
+    selection::SetRangeOrder('S');
+    EXPECT_TRUE(selection::RangeTest(e, true));
+    std::memcpy(selection::Values(Set::From).fileNo, "87-11", 5);
+    EXPECT_FALSE(selection::RangeTest(e, true));
+    std::memcpy(selection::Values(Set::From).fileNo, "87-10", 5);
+    EXPECT_TRUE(selection::RangeTest(e, true));
+    std::memcpy(selection::Values(Set::From).section, "12", 2);
+    EXPECT_FALSE(selection::RangeTest(e, true));
+    selection::Values(Set::From) = MakeEntry("87-10", "5");
+    Bound(Set::To, "87-10", "5");
+    EXPECT_TRUE(selection::RangeTest(e, true));
+    std::memcpy(selection::Values(Set::To).section, "4", 1);
+    EXPECT_FALSE(selection::RangeTest(e, true));
+}
+
 TEST_F(OutputSelectionTest, MatchValues) {
     const param::Entry golden = MakeEntry("187-3", "3,5,8-15", "Golden Gate Bridge", '6');
     const struct {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,45 @@ TEST(PatternSection, FramesByValueUnderStandardAndMethod) {
         EXPECT_EQ(s(style, "3,5", "3,12"), -1);
     }
     EXPECT_EQ(s('A', "2", "10"), 1);
+}
+
+// A prepared File # or Section compares as the texts do, whatever the
+// style: the examples above, the odd cases (a NUL ending a field early,
+// codes above 127, a date bound, blanks, long groups) and a fixed sweep of
+// made-up fields of digits, separators, blanks and letters.
+TEST(PatternPrepared, ComparesAsTheTexts) {
+    std::vector<std::string> fileNos = {"",        "87-9",     "87-10",     "87-133",      "87-1234",
+                                        "88-1",    "3-5-7",    "-1-1-1-1-1-1", "87.133",  " 88",
+                                        "LX35",    "3LX0115",  "LX912 3",   "*5",          "*531",
+                                        "2LX35",   "LX1021",   "LX0231",    "3LX512-2A",   "87\0" "99",
+                                        "\x80" "7-1", "87-\xe9", "!!Standard", "87-10  2"};
+    std::vector<std::string> sections = {"",   "5",  "1-5",  "3,5,8-15", "-5", "-1", "12-25", "2",
+                                         "10", "0",  "3,12", "24-36",    "\x81" "3", "7\0" "9", " 4"};
+    std::mt19937 random(7u);
+    const char alphabet[] = "0123456789-. LX*";
+    for (int n = 0; n < 300; ++n) {
+        std::string made;
+        const unsigned length = 1 + random() % 12;
+        for (unsigned k = 0; k < length; ++k) made += alphabet[random() % (sizeof alphabet - 1)];
+        fileNos.push_back(made);
+        if (n % 3 == 0) sections.push_back(made);
+    }
+    for (const char style : {'S', 'M', 'A', '\0'}) {
+        std::vector<pattern::PreparedFileNo> files;
+        for (const std::string& f : fileNos) files.push_back(pattern::PrepareFileNo(style, Padded(f, 12)));
+        for (std::size_t i = 0; i < fileNos.size(); ++i)
+            for (std::size_t j = 0; j < fileNos.size(); ++j)
+                ASSERT_EQ(pattern::CompareFileNo(files[i], files[j]),
+                          pattern::CompareFileNo(style, Padded(fileNos[i], 12), Padded(fileNos[j], 12)))
+                    << "style " << style << ": " << fileNos[i] << " against " << fileNos[j];
+        std::vector<transfl::Key> keys;
+        for (const std::string& s : sections) keys.push_back(pattern::PrepareSection(style, Padded(s, 14)));
+        for (std::size_t i = 0; i < sections.size(); ++i)
+            for (std::size_t j = 0; j < sections.size(); ++j)
+                ASSERT_EQ(pattern::CompareSection(keys[i], keys[j]),
+                          pattern::CompareSection(style, Padded(sections[i], 14), Padded(sections[j], 14)))
+                    << "style " << style << ": " << sections[i] << " against " << sections[j];
+    }
 }
 
 TEST(PatternOrders, DescNumberGroup) {
