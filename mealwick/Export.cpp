@@ -1,11 +1,13 @@
 #include "Export.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -20,11 +22,33 @@ namespace Export {
 namespace {
 
 // A whole file of the current directory, found whatever its letter case;
-// nothing when it does not exist.
-std::optional<std::string> ReadFile(const std::string& name) {
-  std::ifstream in(RecordFile::ResolveName(name), std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), {});
+// nothing when it does not exist. Only a regular file is read, as the
+// program reads its record files: a FIFO would wait for a writer for good.
+// A file that cannot be opened or read sets error (once) and reads as empty.
+std::optional<std::string> ReadFile(const std::string& name, std::string& error) {
+  const std::string onDisk = RecordFile::ResolveName(name);
+  bool notFile = false;
+  const int fd = RecordFile::OpenFile(onDisk, O_RDONLY, notFile);
+  if (fd < 0) {
+    if (errno == ENOENT) return std::nullopt;
+    if (error.empty()) error = RecordFile::OpenFailure(onDisk, notFile);
+    return std::string();
+  }
+  std::string bytes;
+  char buffer[8192];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      bytes.append(buffer, static_cast<std::size_t>(n));
+    } else if (n == 0) {
+      break;
+    } else if (errno != EINTR) {
+      if (error.empty()) error = "The file " + onDisk + " cannot be read: " + std::strerror(errno) + ".";
+      break;
+    }
+  }
+  close(fd);
+  return bytes;
 }
 
 // Record n (from 1) of the bytes; missing bytes are zeros, as the program
@@ -140,7 +164,9 @@ bool Classes(const std::optional<std::string>& bytes, int count, std::vector<Rec
 }  // namespace
 
 bool Recipes(std::string& out, std::string& error) {
-  const std::optional<std::string> counts = ReadFile("RECIPE.CNT");
+  error.clear();
+  const std::optional<std::string> counts = ReadFile("RECIPE.CNT", error);
+  if (!error.empty()) return false;
   if (!counts) {
     error = "there are no recipe files here (RECIPE.CNT is missing)";
     return false;
@@ -153,14 +179,16 @@ bool Recipes(std::string& out, std::string& error) {
     return false;
   }
   Collection c;
-  c.recipes = ReadFile("RECIPE.DAT").value_or("");
-  c.ingredients = ReadFile("RECIP1.DAT").value_or("");
+  c.recipes = ReadFile("RECIPE.DAT", error).value_or("");
+  c.ingredients = ReadFile("RECIP1.DAT", error).value_or("");
+  const std::optional<std::string> classFile = ReadFile("CLASS.DAT", error);
+  const std::optional<std::string> subClassFile = ReadFile("SCLASS.DAT", error);
+  if (!error.empty()) return false;
   if (c.recipes.size() < static_cast<std::size_t>(recipes) * sizeof(Records::RecipeRecord)) {
     error = "RECIPE.DAT is damaged: it holds fewer recipes than RECIPE.CNT counts";
     return false;
   }
-  if (!Classes(ReadFile("CLASS.DAT"), classes, c.classes) ||
-      !Classes(ReadFile("SCLASS.DAT"), subClasses, c.subClasses)) {
+  if (!Classes(classFile, classes, c.classes) || !Classes(subClassFile, subClasses, c.subClasses)) {
     error = "CLASS.DAT or SCLASS.DAT is damaged: one holds fewer classes than RECIPE.CNT counts";
     return false;
   }

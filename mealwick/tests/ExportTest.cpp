@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "Fields.h"
@@ -88,6 +92,35 @@ TEST(Export, MissingAndDamagedFilesAreRefusedAndNothingIsCreated) {
     EXPECT_FALSE(Export::Recipes(out, error)) << c.blamed;
     EXPECT_EQ(error.rfind(c.blamed, 0), 0u) << error;
     EXPECT_EQ(dir.Read("RECIPE.CNT"), c.counts);
+  }
+}
+
+// A FIFO, a device or a directory under a recipe file's name is refused in
+// words, as the program itself refuses it, instead of an export that waits
+// for a writer for good or ends on an uncaught read error.
+TEST(Export, FilesThatAreNoRegularFilesAreRefusedInWords) {
+  const struct {
+    const char* name;
+    bool fifo;
+    const char* reason;
+  } cases[] = {
+      {"RECIPE.DAT", true, "The file RECIPE.DAT cannot be opened: it is not a regular file"},
+      {"recip1.dat", true, "The file recip1.dat cannot be opened: it is not a regular file"},
+      {"RECIPE.CNT", false, "The file RECIPE.CNT cannot be opened: Is a directory"},
+      {"SCLASS.DAT", false, "The file SCLASS.DAT cannot be opened: Is a directory"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    for (const char* name : {"RECIPE.CNT", "RECIPE.DAT", "RECIP1.DAT", "CLASS.DAT", "SCLASS.DAT"}) {
+      if (strcasecmp(name, c.name) != 0) dir.Write(name, "");
+    }
+    ASSERT_EQ(c.fifo ? mkfifo(c.name, 0644) : mkdir(c.name, 0755), 0) << c.name;
+    std::string out, error;
+    alarm(20);  // an export that waits after all fails the test instead of hanging it
+    EXPECT_FALSE(Export::Recipes(out, error)) << c.name;
+    alarm(0);
+    EXPECT_EQ(error.rfind(c.reason, 0), 0u) << error;
+    EXPECT_EQ(out, "");
   }
 }
 
