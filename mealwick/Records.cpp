@@ -242,6 +242,14 @@ IngredientLines Unpack(const IngredientRecord& record) {
   std::vector<std::string> second =
       Fields::UnpackList(Fields::Text(record.ingredients[1]), IngredientLineCount / 2);
   lines.ingredients.insert(lines.ingredients.end(), second.begin(), second.end());
+  // An item ends at its first zero byte: the bytes of a record that was
+  // never written, or that a file cut short, are no text. (The old program
+  // counted a new recipe before it wrote its ingredient record, so its files
+  // may hold such a recipe.) Lines of zero bytes would otherwise scroll the
+  // form off the screen and reach the printer as hundreds of zero bytes.
+  for (std::vector<std::string>* list : {&lines.quantities, &lines.measures, &lines.ingredients}) {
+    for (std::string& item : *list) item.erase(std::min(item.find('\0'), item.size()));
+  }
   return lines;
 }
 

@@ -130,4 +130,41 @@ TEST(DisplayRecipe, AnEmptyQuantityEndsTheLinesShown) {
   EXPECT_EQ(s.Run(), 0);
 }
 
+// The old program wrote a new recipe's ingredient record after its count, so
+// a crash between them left a counted recipe whose ingredient record was
+// never written (zero bytes, or cut short). Its lists end where the bytes
+// end: the form stays whole on the screen, and the meal printout and the
+// detail list print no lines of zero bytes.
+TEST(DisplayRecipe, AnIngredientRecordNeverWrittenHasNoLines) {
+  Scenario s;
+  Recipe r = Numbered(1);
+  r.instructions = {"Stir.", "Serve."};
+  Fixture::Write(s.dir, classes, subClasses, {r});
+  s.dir.Write("RECIP1.DAT", Fixture::IngredientBytes(r).substr(0, 3));  // "1~~", then nothing
+  s.Type(" 21\r");
+  s.Check([] {
+    EXPECT_EQ(Scenario::Row(6), "]1     [ ]      [ ]                  [  ]      [ ]      [ ]                  [");
+    EXPECT_EQ(Scenario::Row(7), "]      [ ]      [ ]                  [  ]      [ ]      [ ]                  [");
+    EXPECT_EQ(Scenario::Row(16), " - - - - - - - - - - - - - - < Instructions > - - - - - - - - - - - - - - -");
+    EXPECT_EQ(Scenario::Row(17), "]Stir." + std::string(70, ' ') + "[");
+    EXPECT_EQ(Scenario::Row(18), "]Serve." + std::string(69, ' ') + "[");
+  });
+  s.Type("e 41\r2\r ");
+  s.Check([&s] {
+    const std::string printed = s.Printed();
+    EXPECT_EQ(printed.find('\0'), std::string::npos);
+    EXPECT_NE(printed.find("\n\r\n  0.50             \r\n\n\r\nStir."), std::string::npos) << printed;
+  });
+  s.Type("9all\rP");
+  s.Check([&s] {
+    const std::string printed = s.Printed();
+    EXPECT_EQ(printed.find('\0'), std::string::npos);
+    EXPECT_NE(printed.find("INGREDIENTS\r\n1                  \r\n" + std::string(19, ' ') + "\r\nStir."),
+              std::string::npos)
+        << printed;
+  });
+  s.Type("x");
+  EXPECT_EQ(s.Run(), 0);
+}
+
 }  // namespace
