@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Fields.h"
+#include "Journal.h"
 #include "Numbers.h"
 #include "Records.h"
 #include "platform/Cp437.h"
@@ -60,6 +61,14 @@ Record RecordAt(const std::string& bytes, int n) {
   const std::size_t at = static_cast<std::size_t>(n - 1) * sizeof record;
   if (at < bytes.size()) std::memcpy(&record, bytes.data() + at, std::min(sizeof record, bytes.size() - at));
   return record;
+}
+
+// Puts record n (from 1) into the bytes, zeros filling any gap before it.
+template <typename Record>
+void Place(std::string& bytes, int n, const Record& record) {
+  const std::size_t at = static_cast<std::size_t>(n - 1) * sizeof record;
+  if (bytes.size() < at + sizeof record) bytes.resize(at + sizeof record, '\0');
+  std::memcpy(bytes.data() + at, &record, sizeof record);
 }
 
 std::string Trimmed(std::string_view text) {
@@ -184,6 +193,14 @@ bool Recipes(std::string& out, std::string& error) {
   const std::optional<std::string> classFile = ReadFile("CLASS.DAT", error);
   const std::optional<std::string> subClassFile = ReadFile("SCLASS.DAT", error);
   if (!error.empty()) return false;
+  // A correction cut short once its journal was whole is finished by the
+  // next start; until then the record files may hold it half written, so
+  // the journal's records are taken instead (nothing is written).
+  Journal::Correction correction;
+  if (Journal::Read(correction) == Journal::Found::Complete) {
+    Place(c.recipes, correction.number, correction.recipe);
+    Place(c.ingredients, correction.number, correction.ingredients);
+  }
   if (c.recipes.size() < static_cast<std::size_t>(recipes) * sizeof(Records::RecipeRecord)) {
     error = "RECIPE.DAT is damaged: it holds fewer recipes than RECIPE.CNT counts";
     return false;

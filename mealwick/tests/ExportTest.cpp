@@ -9,9 +9,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 
 #include "Fields.h"
+#include "Journal.h"
 #include "Records.h"
 #include "TempDir.h"
 
@@ -92,6 +94,44 @@ TEST(Export, MissingAndDamagedFilesAreRefusedAndNothingIsCreated) {
     EXPECT_FALSE(Export::Recipes(out, error)) << c.blamed;
     EXPECT_EQ(error.rfind(c.blamed, 0), 0u) << error;
     EXPECT_EQ(dir.Read("RECIPE.CNT"), c.counts);
+  }
+}
+
+// A correction cut short once its journal was whole is exported as the next
+// start finishes it, not as the torn records on file; a journal cut short
+// itself is no correction (the records were not touched yet).
+TEST(Export, ACorrectionLeftInTheJournalIsExportedFinished) {
+  TempDir dir;
+  dir.Write("RECIPE.CNT", Count(1, 1, 1));
+  dir.Write("CLASS.DAT", Padded("3", 4) + Padded("Desserts", 10));
+  dir.Write("SCLASS.DAT", Padded("2", 4) + Padded("Baked", 10));
+  // The recipe record already corrected, the ingredient record not yet.
+  const std::string corrected = Recipe("Apple Tart", " 3", " 2", " 6", "Roll.", "");
+  dir.Write("RECIPE.DAT", corrected);
+  dir.Write("RECIP1.DAT", Ingredients());
+  Journal::Correction correction;
+  correction.number = 1;
+  std::memcpy(&correction.recipe, corrected.data(), sizeof correction.recipe);
+  const std::string newIngredients = Padded("3~", 120) + Padded("lb~", 120) + Padded("pears~", 180) + Padded("", 180);
+  std::memcpy(&correction.ingredients, newIngredients.data(), sizeof correction.ingredients);
+  const std::string journal = Journal::Image(correction);
+
+  const std::string finished =
+      "[\n{\"number\":1,\"name\":\"Apple Tart\",\"class\":{\"number\":3,\"name\":\"Desserts\"},"
+      "\"sub_class\":{\"number\":2,\"name\":\"Baked\"},\"servings\":6,\"ingredients\":["
+      "{\"quantity\":\"3\",\"amount\":3,\"measure\":\"lb\",\"ingredient\":\"pears\"}],"
+      "\"instructions\":[\"Roll.\"]}\n]\n";
+  const std::string onFile = "\"ingredient\":\"sugar, fine\"";
+  for (const bool whole : {true, false}) {
+    dir.Write("RECIPE.JNL", whole ? journal : journal.substr(0, 700));
+    std::string out, error;
+    ASSERT_TRUE(Export::Recipes(out, error)) << error;
+    if (whole) {
+      EXPECT_EQ(out, finished);
+    } else {
+      EXPECT_NE(out.find(onFile), std::string::npos) << out;
+    }
+    EXPECT_EQ(dir.Read("RECIPE.JNL"), whole ? journal : journal.substr(0, 700));
   }
 }
 
