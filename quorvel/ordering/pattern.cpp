@@ -41,7 +41,7 @@ bool RestBefore(const Entry& a, const Entry& b) {
 
 int CompareFileNo(char style, std::string_view a, std::string_view b) {
     switch (style) {
-        case 'S': return transfl::CompareText(transfl::StandardKey(a).view(), transfl::StandardKey(b).view());
+        case 'S': return transfl::CompareStandardKey(transfl::StandardKey(a), b);
         case 'M': {
             const transfl::MethodKeyFields ka = transfl::MethodKey(a);
             const transfl::MethodKeyFields kb = transfl::MethodKey(b);
@@ -93,6 +93,14 @@ int CompareFileNo(const PreparedFileNo& a, const PreparedFileNo& b) {
         return CompareMethodKeys(a.method, b.method);
     }
     return transfl::CompareKeys(a.key.view(), b.key.view());
+}
+
+int CompareFileNo(const PreparedFileNo& a, std::string_view b) {
+    switch (a.style) {
+        case 'S': return transfl::CompareStandardKey(a.key, b);
+        case 'M': return CompareFileNo(a, PrepareFileNo('M', b));
+        default: return transfl::CompareText(a.key.view(), b);
+    }
 }
 
 transfl::Key PrepareSection(char style, std::string_view section) {

@@ -28,6 +28,8 @@ struct PreparedFileNo {
 };
 PreparedFileNo PrepareFileNo(char style, std::string_view fileNo);
 int CompareFileNo(const PreparedFileNo& a, const PreparedFileNo& b);
+// A prepared File # against the text of another, in a's style.
+int CompareFileNo(const PreparedFileNo& a, std::string_view b);
 
 // Standard and Method: the Section key; ASCII: the text.
 transfl::Key PrepareSection(char style, std::string_view section);

@@ -55,30 +55,74 @@ int CompareKeys(std::string_view a, std::string_view b) {
     return a.size() < b.size() ? -1 : 1;
 }
 
-Key StandardKey(std::string_view fileNo) {
-    const std::string_view f = Field(fileNo);
-    KeyBuilder key;
-    std::size_t i = 0;
-    while (i < f.size()) {
-        const char c = f[i];
-        key.Append(c);
+namespace {
+
+// The characters of a File #'s Standard key one at a time, so that a
+// comparison can stop at the first difference without building the rest.
+class StandardKeyChars {
+public:
+    explicit StandardKeyChars(std::string_view fileNo) : f_(Field(fileNo)) {}
+
+    // The next character of the key; false at its end.
+    bool Next(char& c) {
+        if (pad_ > 0) {
+            --pad_;
+            c = ' ';
+            return true;
+        }
+        if (run_ > 0) {
+            --run_;
+            c = f_[i_++];
+            return true;
+        }
+        if (i_ >= f_.size()) return false;
+        c = f_[i_++];
         if (c == '-' || c == '.') {
+            // The run after a separator: up to the next separator or
+            // blank, at most four characters. One to three of them are
+            // right-justified to four places; otherwise the characters
+            // that follow come one by one as usual.
             std::size_t run = 0;
-            while (run < 4 && i + 1 + run < f.size()) {
-                const char r = f[i + 1 + run];
+            while (run < 4 && i_ + run < f_.size()) {
+                const char r = f_[i_ + run];
                 if (r == '-' || r == '.' || r == ' ') break;
                 ++run;
             }
             if (run >= 1 && run <= 3) {
-                for (std::size_t s = run; s < 4; ++s) key.Append(' ');
-                for (std::size_t k = 0; k < run; ++k) key.Append(f[i + 1 + k]);
-                i += 1 + run;
-                continue;
+                pad_ = 4 - run;
+                run_ = run;
             }
         }
-        ++i;
+        return true;
     }
+
+private:
+    std::string_view f_;
+    std::size_t i_ = 0;
+    std::size_t pad_ = 0;  // blanks still to come before the run
+    std::size_t run_ = 0;  // characters of the run still to come
+};
+
+}  // namespace
+
+Key StandardKey(std::string_view fileNo) {
+    StandardKeyChars chars(fileNo);
+    KeyBuilder key;
+    for (char c; chars.Next(c);) key.Append(c);
     return key.Done();
+}
+
+int CompareStandardKey(const Key& key, std::string_view fileNo) {
+    StandardKeyChars chars(fileNo);
+    std::size_t k = 0;
+    // The other key ends where its characters do, or at the capacity.
+    for (char c; k < Key::kCapacity && chars.Next(c); ++k) {
+        if (k == key.length) return -1;
+        const auto a = static_cast<signed char>(key.text[k]);
+        const auto b = static_cast<signed char>(c);
+        if (a != b) return a < b ? -1 : 1;
+    }
+    return k == key.length ? 0 : 1;
 }
 
 Key SectionKey(std::string_view section) {

@@ -36,6 +36,9 @@ struct Key {
 // fileNo: the 12 characters of a File #; section: the 14 of a Section. A
 // NUL ends the field early.
 Key StandardKey(std::string_view fileNo);
+// CompareKeys(key, StandardKey(fileNo)), building no more of the second key
+// than the comparison reads.
+int CompareStandardKey(const Key& key, std::string_view fileNo);
 Key SectionKey(std::string_view section);
 
 // The five sub-fields of a Method key in 15 characters; an empty position

@@ -93,17 +93,20 @@ const BoundKeys& KeysOf(Set bound) {
     return k;
 }
 
-// The entry's File # and Section keys, each made at most once for both
-// bounds and only when a bound compares that field.
+// The entry's side of the comparisons with both bounds: a Method or
+// Section key is made at most once, and only when a bound compares that
+// field; a Standard key is built only as far as each comparison reads it.
 class EntryKeys {
 public:
     explicit EntryKeys(const param::Entry& entry) : entry_(entry) {}
-    const pattern::PreparedFileNo& FileNo() {
+    int CompareFileNo(const pattern::PreparedFileNo& bound) {
+        if (bound.style != 'M')
+            return pattern::CompareFileNo(bound, std::string_view(entry_.fileNo, param::kFileNoWidth));
         if (!haveFileNo_) {
-            fileNo_ = pattern::PrepareFileNo(state.rangeOrder, FieldText(entry_.fileNo, param::kFileNoWidth));
+            fileNo_ = pattern::PrepareFileNo(bound.style, FieldText(entry_.fileNo, param::kFileNoWidth));
             haveFileNo_ = true;
         }
-        return fileNo_;
+        return pattern::CompareFileNo(bound, fileNo_);
     }
     const transfl::Key& Section() {
         if (!haveSection_) {
@@ -123,7 +126,7 @@ private:
 
 bool WithinBound(Set bound, const param::Entry& entry, bool whole, EntryKeys& keys) {
     const param::Entry& b = state.values[Index(bound)];
-    if (Counts(b.fileNo[0]) && Outside(bound, pattern::CompareFileNo(KeysOf(bound).fileNoKey, keys.FileNo())))
+    if (Counts(b.fileNo[0]) && Outside(bound, keys.CompareFileNo(KeysOf(bound).fileNoKey)))
         return false;
     if (!whole) return true;
     if (Counts(b.section[0]) && !report::FrameProcessing() &&
@@ -137,16 +140,23 @@ bool WithinBound(Set bound, const param::Entry& entry, bool whole, EntryKeys& ke
     return true;
 }
 
-// The value (empty: no condition) occurs in the entry's field, which is
-// compared in upper case when the set is not case sensitive.
-bool Contains(const char* field, std::size_t width, std::string_view value, bool sensitive) {
-    if (value.empty()) return true;
+// The stored value (empty: no condition) occurs in the entry's field of the
+// same width, which is compared in upper case when the set is not case
+// sensitive.
+bool Contains(const char* field, const char* stored, std::size_t width, bool sensitive) {
+    if (stored[0] == '\0') return true;
+    const std::string_view value = FieldText(stored, width);
     const std::string_view text = FieldText(field, width);
     if (value.size() > text.size()) return false;
     if (sensitive) return text.find(value) != std::string_view::npos;
-    // The field is read in upper case where it stands, with no copy.
+    // The field is read in upper case where it stands, with no copy; only
+    // the places holding the value's first character in either case are
+    // looked at further.
+    const char first = value[0];
+    const char firstLower = first >= 'A' && first <= 'Z' ? static_cast<char>(first - 'A' + 'a') : first;
     const std::size_t last = text.size() - value.size();
     for (std::size_t at = 0; at <= last; ++at) {
+        if (text[at] != first && text[at] != firstLower) continue;
         std::size_t k = 0;
         while (k < value.size() && Upper(text[at + k]) == value[k]) ++k;
         if (k == value.size()) return true;
@@ -219,13 +229,9 @@ bool RangeTest(const param::Entry& entry, bool whole) {
 bool MatchTest(const param::Entry& entry, int which) {
     const param::Entry& v = Values(MatchSet(which));
     const bool sensitive = CaseSensitive(which);
-    if (!Contains(entry.fileNo, param::kFileNoWidth, FieldText(v.fileNo, param::kFileNoWidth), sensitive))
-        return false;
-    if (!Contains(entry.section, param::kSectionWidth, FieldText(v.section, param::kSectionWidth), sensitive))
-        return false;
-    if (!Contains(entry.description, param::kDescriptionWidth,
-                  FieldText(v.description, param::kDescriptionWidth), sensitive))
-        return false;
+    if (!Contains(entry.fileNo, v.fileNo, param::kFileNoWidth, sensitive)) return false;
+    if (!Contains(entry.section, v.section, param::kSectionWidth, sensitive)) return false;
+    if (!Contains(entry.description, v.description, param::kDescriptionWidth, sensitive)) return false;
     if (v.descNo != '\0' && v.descNo != (sensitive ? entry.descNo : Upper(entry.descNo))) return false;
     return true;
 }

@@ -140,6 +140,7 @@ TEST_F(OutputSelectionTest, MatchValues) {
         {"lower case, not case sensitive", "", "", "gate", ' ', false, true},
         {"lower case, case sensitive", "", "", "gate", ' ', true, false},
         {"exact case, case sensitive", "", "", "Gate", ' ', true, true},
+        {"the field's lower case matches from the first letter", "", "", "RIDGE", ' ', false, true},
         {"every value must hold", "87", "", "Boats", ' ', false, false},
         {"Section substring", "", "8-15", "", ' ', false, true},
         {"Desc. # equal", "", "", "", '6', false, true},

@@ -84,10 +84,13 @@ TEST(PatternPrepared, ComparesAsTheTexts) {
         std::vector<pattern::PreparedFileNo> files;
         for (const std::string& f : fileNos) files.push_back(pattern::PrepareFileNo(style, Padded(f, 12)));
         for (std::size_t i = 0; i < fileNos.size(); ++i)
-            for (std::size_t j = 0; j < fileNos.size(); ++j)
-                ASSERT_EQ(pattern::CompareFileNo(files[i], files[j]),
-                          pattern::CompareFileNo(style, Padded(fileNos[i], 12), Padded(fileNos[j], 12)))
+            for (std::size_t j = 0; j < fileNos.size(); ++j) {
+                const int direct = pattern::CompareFileNo(style, Padded(fileNos[i], 12), Padded(fileNos[j], 12));
+                ASSERT_EQ(pattern::CompareFileNo(files[i], files[j]), direct)
                     << "style " << style << ": " << fileNos[i] << " against " << fileNos[j];
+                ASSERT_EQ(pattern::CompareFileNo(files[i], Padded(fileNos[j], 12)), direct)
+                    << "style " << style << ": " << fileNos[i] << " against the text " << fileNos[j];
+            }
         std::vector<transfl::Key> keys;
         for (const std::string& s : sections) keys.push_back(pattern::PrepareSection(style, Padded(s, 14)));
         for (std::size_t i = 0; i < sections.size(); ++i)
