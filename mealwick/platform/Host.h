@@ -30,4 +30,10 @@ void Tone(int hz, int ms);
 // SIGTERM: 143, SIGHUP: 129); 0 when none came.
 int QuitStatus();
 
+// For waits that read no keys (the printer waiting for its destination): a
+// SIGTERM, SIGHUP or SIGINT that has arrived meanwhile is taken as the quit
+// request now, as the next WaitKey would take it (QuitStatus gives its
+// status, the next WaitKey reports it). True once any quit request has come.
+bool TakeQuit();
+
 }  // namespace Host

@@ -15,6 +15,11 @@ Key Read() {
 
 bool Quitting() { return quitting; }
 
+bool CheckQuit() {
+  if (!quitting && Host::TakeQuit()) quitting = true;
+  return quitting;
+}
+
 bool IsCancel(const Key& key) {
   return key.ch == Escape || key.scan == Host::ScanQuit;
 }

@@ -21,8 +21,14 @@ constexpr int ScanDelete = 83;
 
 Key Read();
 
-// True once a read has reported the request to end the program.
+// True once a read (or CheckQuit) has reported the request to end the
+// program.
 bool Quitting();
+
+// For waits that read no keys (the printer waiting for its destination): a
+// quit signal that has arrived meanwhile is taken now. True when the program
+// is to end: the wait gives up, and so does every prompt after it.
+bool CheckQuit();
 
 // A key that ends or abandons what is being answered: ESC or a quit request.
 bool IsCancel(const Key& key);

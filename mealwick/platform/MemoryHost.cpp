@@ -16,6 +16,8 @@ struct Step {
 std::deque<Step> script;
 std::vector<ToneRecord> tones;
 int quitStatus = 0;
+int arrivedQuit = 0;      // a quit signal's status, not yet taken
+bool quitTaken = false;   // taken by TakeQuit, not yet read as a key
 
 }  // namespace
 
@@ -23,6 +25,8 @@ void Reset() {
   script.clear();
   tones.clear();
   quitStatus = 0;
+  arrivedQuit = 0;
+  quitTaken = false;
 }
 
 void PushKey(Host::Key key) { script.push_back(Step{key, false, 0, {}}); }
@@ -38,6 +42,8 @@ void Type(std::string_view text) {
 void PushExtended(int scan) { PushKey(Host::Key{0, scan}); }
 
 void PushQuit(int status) { script.push_back(Step{Host::Key{0, Host::ScanQuit}, true, status, {}}); }
+
+void QuitArrives(int status) { arrivedQuit = status; }
 
 void PushCheck(std::function<void()> check) {
   script.push_back(Step{Host::Key{}, false, 0, std::move(check)});
@@ -67,6 +73,12 @@ namespace Host {
 
 Key WaitKey() {
   using namespace MemoryHost;
+  if (arrivedQuit != 0 || quitTaken) {
+    if (arrivedQuit != 0) quitStatus = arrivedQuit;
+    arrivedQuit = 0;
+    quitTaken = false;
+    return Key{0, ScanQuit};
+  }
   RunWaitingChecks();
   if (script.empty()) throw OutOfKeys{};
   Step step = script.front();
@@ -80,5 +92,15 @@ void Tone(int hz, int ms) {
 }
 
 int QuitStatus() { return MemoryHost::quitStatus; }
+
+bool TakeQuit() {
+  using namespace MemoryHost;
+  if (arrivedQuit != 0) {
+    quitStatus = arrivedQuit;
+    arrivedQuit = 0;
+    quitTaken = true;
+  }
+  return quitStatus != 0;
+}
 
 }  // namespace Host

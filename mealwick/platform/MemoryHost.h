@@ -30,6 +30,11 @@ void Type(std::string_view text);
 void PushExtended(int scan);
 // A quit request (Ctrl-C gives status 130).
 void PushQuit(int status = 130);
+// A quit signal (SIGTERM: 143, SIGHUP: 129) that arrives while the program
+// works, not a script step: the next wait that reads no keys takes it
+// (Host::TakeQuit), or else the next key wait. Made to arrive by a check,
+// it comes after the key of that check's wait.
+void QuitArrives(int status);
 // A check that runs when the program next waits for a key, at that point of
 // the script, with the screen as the program left it.
 void PushCheck(std::function<void()> check);

@@ -1,17 +1,23 @@
 #include "platform/Printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/Cp437.h"
+#include "platform/Keyboard.h"
 
 extern char** environ;
 
@@ -19,10 +25,20 @@ namespace Printer {
 
 namespace {
 
+// While the destination takes nothing the printer looks for a quit request
+// this often; a signal usually cuts the wait short at once.
+constexpr int kPollMs = 100;
+// A device that says it is ready but takes nothing is asked again after this.
+constexpr int kRetryMs = 10;
+// When mealwick is ending, the destination and its command get this long to
+// take the rest of the printout and to end.
+constexpr long kEndWaitMs = 2000;
+
 struct Job {
   bool running = false;
   bool failed = false;
   bool convert = false;
+  bool stuck = false;  // the quit request came while the printer waited for it
   int fd = -1;
   pid_t child = -1;
   std::FILE* errors = nullptr;  // what the command wrote to its stderr
@@ -50,6 +66,9 @@ bool Spawn(const char* program, char* const argv[], bool searchPath) {
     Fail("The printer cannot be used: " + std::string(std::strerror(errno)) + ".");
     return false;
   }
+  // Only mealwick's end of the pipe is non-blocking: the command reads its
+  // input as usual.
+  fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) | O_NONBLOCK);
   job.errors = std::tmpfile();
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -91,7 +110,10 @@ bool Start() {
   switch (d.kind) {
     case Kind::File: {
       job.what = d.target;
-      job.fd = open(d.target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+      // Not blocking: a FIFO without a reader is a printer that is not there
+      // (the open fails at once instead of waiting for one), and writes to
+      // a device or FIFO wait in poll, where a quit request is heard.
+      job.fd = open(d.target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666);
       if (job.fd < 0) {
         Fail("The printer file " + d.target + " cannot be opened: " + std::strerror(errno) + ".");
         return false;
@@ -121,16 +143,62 @@ bool Start() {
   return false;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
+std::int64_t NowMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<std::int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// How long the next wait may last: kPollMs, or less when the deadline
+// (negative: none) comes first; -1 once it has passed.
+int NextWaitMs(std::int64_t deadline) {
+  if (deadline < 0) return kPollMs;
+  const std::int64_t left = deadline - NowMs();
+  if (left <= 0) return -1;
+  return static_cast<int>(std::min<std::int64_t>(left, kPollMs));
+}
+
+// Between two waits without a deadline: true when mealwick is to end (a
+// quit signal came meanwhile, or before); the printer then gives up.
+bool QuitWhileWaiting() {
+  if (!Keyboard::CheckQuit()) return false;
+  job.stuck = true;
   return true;
+}
+
+enum class Sent { All, Failed, Quit, Late };
+
+// Hands the bytes to the destination, which never blocks mealwick: while it
+// takes nothing (a command that does not read, a FIFO whose reader has
+// stopped, a slow printer with its buffer full) the printer waits in poll.
+// Without a deadline (negative) it waits as long as the destination needs,
+// a slow printer is never given up, and a quit request ends the wait; with
+// one it gives up when that passes. Failed leaves errno set.
+Sent WriteAll(int fd, std::string_view bytes, std::int64_t deadline = -1) {
+  bool saidReady = false;  // the last poll said the destination takes more
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+      saidReady = false;
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return Sent::Failed;
+    if (deadline < 0 && QuitWhileWaiting()) return Sent::Quit;
+    const int waitMs = NextWaitMs(deadline);
+    if (waitMs < 0) return Sent::Late;
+    if (saidReady) {
+      // A device without readiness reports says ready and takes nothing:
+      // it is asked again after a short pause.
+      poll(nullptr, 0, std::min(waitMs, kRetryMs));
+      saidReady = false;
+    } else {
+      pollfd p{fd, POLLOUT, 0};
+      saidReady = poll(&p, 1, waitMs) > 0;
+    }
+  }
+  return Sent::All;
 }
 
 std::string FirstErrorLine() {
@@ -205,13 +273,47 @@ std::string TextConverter::Finish() {
 
 namespace {
 
-// Waits for the job's command to end and returns its wait status.
-int WaitForCommand() {
-  int status = 0;
-  while (waitpid(job.child, &status, 0) < 0 && errno == EINTR) {
+struct PidFd {
+  int fd;
+  explicit PidFd(pid_t pid) : fd(static_cast<int>(syscall(SYS_pidfd_open, pid, 0))) {}
+  ~PidFd() {
+    if (fd >= 0) close(fd);
+  }
+  PidFd(const PidFd&) = delete;
+  PidFd& operator=(const PidFd&) = delete;
+};
+
+// Waits for the job's command to end: without a deadline (negative) as long
+// as it takes, unless a quit request comes; with one at most until then.
+// True when it ended, with its wait status; a command given up is left to
+// itself (its input is closed; it may still be passing the job on).
+bool WaitForCommand(int& status, std::int64_t deadline = -1) {
+  const PidFd pidfd(job.child);
+  for (;;) {
+    status = 0;
+    const pid_t ended = waitpid(job.child, &status, WNOHANG);
+    if (ended == job.child || (ended < 0 && errno != EINTR)) {
+      job.child = -1;
+      return true;
+    }
+    if (ended < 0) continue;
+    if (deadline < 0 && QuitWhileWaiting()) break;
+    const int waitMs = NextWaitMs(deadline);
+    if (waitMs < 0) break;
+    if (pidfd.fd >= 0) {
+      pollfd p{pidfd.fd, POLLIN, 0};
+      poll(&p, 1, waitMs);
+    } else {
+      poll(nullptr, 0, std::min(waitMs, kRetryMs));
+    }
   }
   job.child = -1;
-  return status;
+  return false;
+}
+
+void GiveUp() {
+  job.failed = true;
+  lastError = "The printout was given up: mealwick is ending.";
 }
 
 void FailWithStatus(int status) {
@@ -226,7 +328,11 @@ void FailWithStatus(int status) {
 bool ReportCommandEnd() {
   close(job.fd);
   job.fd = -1;
-  const int status = WaitForCommand();
+  int status = 0;
+  if (!WaitForCommand(status)) {
+    GiveUp();
+    return true;
+  }
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return false;
   FailWithStatus(status);
   return true;
@@ -242,29 +348,61 @@ bool Write(std::string_view bytes) {
     converted = job.converter.Convert(bytes);
     bytes = converted;
   }
-  if (!WriteAll(job.fd, bytes)) {
-    const int err = errno;
-    // A command that stopped reading has usually ended: its exit status
-    // and what it said tell the user more than the broken pipe does.
-    if (job.child > 0 && err == EPIPE && ReportCommandEnd()) return false;
-    Fail("The printer " + job.what + " cannot take the printout: " + std::strerror(err) + ".");
-    return false;
+  switch (WriteAll(job.fd, bytes)) {
+    case Sent::All: return true;
+    case Sent::Quit:
+    case Sent::Late: GiveUp(); return false;
+    case Sent::Failed: break;
   }
-  return true;
+  const int err = errno;
+  // A command that stopped reading has usually ended: its exit status and
+  // what it said tell the user more than the broken pipe does.
+  if (job.child > 0 && err == EPIPE && ReportCommandEnd()) return false;
+  Fail("The printer " + job.what + " cannot take the printout: " + std::strerror(err) + ".");
+  return false;
 }
 
 bool InJob() { return job.running; }
 
+namespace {
+
+// The end of the job once mealwick is ending: what the destination takes
+// within a short time (none, when it was being waited for as the quit came),
+// its input closed, its command given the rest of that time to end and
+// then left to itself.
+void EndWhileQuitting() {
+  const std::int64_t deadline = NowMs() + (job.stuck ? 0 : kEndWaitMs);
+  if (job.convert && !job.failed && job.fd >= 0) WriteAll(job.fd, job.converter.Finish(), deadline);
+  if (job.fd >= 0) close(job.fd);
+  job.fd = -1;
+  int status = 0;
+  if (job.child > 0) WaitForCommand(status, deadline);
+  if (job.errors != nullptr) std::fclose(job.errors);
+  job = Job{};
+}
+
+}  // namespace
+
 bool EndJob() {
   if (!job.running) return true;
+  if (job.stuck || Keyboard::Quitting()) {
+    const bool ok = !job.failed;
+    EndWhileQuitting();
+    return ok;
+  }
   bool ok = !job.failed;
   if (job.convert && ok && job.fd >= 0) {
-    const std::string rest = job.converter.Finish();
-    if (!WriteAll(job.fd, rest)) {
-      const int err = errno;
-      if (!(job.child > 0 && err == EPIPE && ReportCommandEnd()))
-        Fail("The printer " + job.what + " cannot take the printout: " + std::strerror(err) + ".");
-      ok = false;
+    switch (WriteAll(job.fd, job.converter.Finish())) {
+      case Sent::All: break;
+      case Sent::Quit:
+      case Sent::Late: GiveUp(); ok = false; break;
+      case Sent::Failed: {
+        const int err = errno;
+        if (!(job.child > 0 && err == EPIPE && ReportCommandEnd()))
+          Fail("The printer " + job.what + " cannot take the printout: " + std::strerror(err) + ".");
+        ok = false;
+        break;
+      }
     }
   }
   if (job.fd >= 0) {
@@ -275,11 +413,20 @@ bool EndJob() {
     job.fd = -1;
   }
   if (job.child > 0) {
-    const int status = WaitForCommand();
-    if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0) && ok) {
+    int status = 0;
+    if (!WaitForCommand(status)) {
+      if (ok) GiveUp();
+      ok = false;
+    } else if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0) && ok) {
       FailWithStatus(status);
       ok = false;
     }
+  }
+  if (job.stuck) {
+    // The quit came while the printer waited: what is left goes as at
+    // mealwick's end.
+    EndWhileQuitting();
+    return false;
   }
   if (job.errors != nullptr) std::fclose(job.errors);
   job = Job{};
@@ -290,9 +437,10 @@ const std::string& LastError() { return lastError; }
 
 void Reset() {
   if (job.fd >= 0) close(job.fd);
+  job.fd = -1;
   if (job.child > 0) {
     int status = 0;
-    waitpid(job.child, &status, 0);
+    WaitForCommand(status, NowMs() + kEndWaitMs);
   }
   if (job.errors != nullptr) std::fclose(job.errors);
   job = Job{};

@@ -10,8 +10,16 @@
 // feeds; form feeds are kept as page breaks between printed text; the printer's control codes
 // (0x0F, 0x12, ESC and the byte after it, and other control bytes) are left
 // out. A job starts with its first byte and ends with EndJob. A destination
-// that cannot be opened or written is a printer that is off-line: the job
-// fails and LastError says why.
+// that cannot be opened or written is a printer that is off-line (a FIFO
+// without a reader among them): the job fails and LastError says why.
+//
+// The printer never blocks in a write or in the wait for its command: a
+// destination that takes nothing for a while (a slow printer, a command that
+// does not read) is waited for in poll, as long as it needs, and a quit
+// signal that arrives meanwhile gives the printout up at once
+// (Keyboard::CheckQuit), so that mealwick ends as the signal asks. Once
+// mealwick is ending, the destination and its command get a short time to
+// take the rest and to end; a command still running then is left to itself.
 #pragma once
 
 #include <string>
@@ -57,7 +65,7 @@ bool EndJob();
 
 const std::string& LastError();
 
-// Ends a running job without waiting for the printer command (tests).
+// Ends a running job, giving its command a short time to end (tests).
 void Reset();
 
 }  // namespace Printer

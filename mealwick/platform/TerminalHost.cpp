@@ -385,4 +385,13 @@ void Tone(int /*hz*/, int ms) {
 
 int QuitStatus() { return term.quitStatus; }
 
+bool TakeQuit() {
+  if (TerminalHost::quitSignal != 0) {
+    const int signo = TerminalHost::quitSignal;
+    TerminalHost::quitSignal = 0;
+    TerminalHost::Quit(128 + signo);
+  }
+  return term.quitStatus != 0;
+}
+
 }  // namespace Host

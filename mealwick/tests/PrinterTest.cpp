@@ -1,9 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <fstream>
+
+#include "ListFixture.h"
 #include "Paper.h"
+#include "Scenario.h"
 #include "TempDir.h"
+#include "platform/Keyboard.h"
+#include "platform/MemoryHost.h"
 #include "platform/Printer.h"
 
 namespace {
@@ -117,6 +128,114 @@ TEST_F(PrinterTest, ACommandThatStopsReadingFailsTheJobWithoutEndingTheProgram) 
   EXPECT_FALSE(written);
   EXPECT_FALSE(Printer::EndJob());
   EXPECT_NE(Printer::LastError().find("\"exit 4\" ended with status 4."), std::string::npos) << Printer::LastError();
+}
+
+// A command that never reads and never ends. It says its process id through
+// a FIFO, so that the test can end it, by that id, once it is running.
+struct StuckCommand {
+  std::string fifo;
+  explicit StuckCommand(const TempDir& dir) : fifo(dir.Path() + "/pid") {
+    unlink(fifo.c_str());
+    if (mkfifo(fifo.c_str(), 0600) != 0) ADD_FAILURE() << "no FIFO";
+  }
+  std::string Destination() const { return "|echo $$ > '" + fifo + "'; exec sleep 1000"; }
+  // The command's process id; waits until the command has said it.
+  pid_t Pid() const {
+    pid_t pid = -1;
+    std::ifstream(fifo) >> pid;
+    return pid;
+  }
+  // The command was left running; it is ended here.
+  static void ExpectLeftRunningAndEnd(pid_t pid) {
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(kill(pid, 0), 0) << "the command was not left running";
+    kill(pid, SIGKILL);
+    int status = 0;
+    EXPECT_EQ(waitpid(pid, &status, 0), pid);
+  }
+};
+
+// A printer whose destination stops taking bytes (a command that never
+// reads, a FIFO whose reader has stopped) or whose command never ends: a
+// quit signal that arrives while the printer waits gives the printout up at
+// once, mealwick is then ending, and the stuck command is left running with
+// its input closed, not waited for.
+TEST_F(PrinterTest, AQuitSignalEndsTheWaitForAPrinterThatTakesNothing) {
+  const struct {
+    const char* name;
+    bool fifo;     // else a command that never reads and never ends
+    long bytes;    // written before the job ends
+    int status;    // of the quit signal
+  } cases[] = {
+      {"a command that never reads, a write waiting", false, 1L << 20, 143},
+      {"a FIFO whose reader never reads, a write waiting", true, 1L << 20, 129},
+      {"a command that never ends, its end waited for", false, 100, 143},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryHost::Reset();
+    Keyboard::Reset();
+    StuckCommand command(dir);
+    int reader = -1;
+    if (c.fifo) {
+      const std::string fifo = dir.Path() + "/lp";
+      unlink(fifo.c_str());
+      ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+      reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+      ASSERT_GE(reader, 0);
+      Use(fifo);
+    } else {
+      Use(command.Destination());
+    }
+    alarm(20);  // a printer that waits for good fails the test instead of hanging it
+    ASSERT_TRUE(Printer::Write("first line\r\n"));
+    MemoryHost::QuitArrives(c.status);
+    const std::string page(static_cast<std::size_t>(c.bytes), 'x');
+    bool written = true;
+    for (int i = 0; i < 4 && written; ++i) written = Printer::Write(page);
+    EXPECT_FALSE(Printer::EndJob());
+    EXPECT_EQ(written, c.bytes < 1000);
+    EXPECT_TRUE(Keyboard::Quitting());
+    EXPECT_EQ(Host::QuitStatus(), c.status);
+    EXPECT_FALSE(Printer::InJob());
+    if (c.fifo) {
+      // Its end of the FIFO is closed: the reader sees the end of it.
+      char buffer[4096];
+      ssize_t n;
+      while ((n = read(reader, buffer, sizeof buffer)) > 0) {
+      }
+      EXPECT_EQ(n, 0);
+      close(reader);
+    } else {
+      StuckCommand::ExpectLeftRunningAndEnd(command.Pid());
+    }
+    alarm(0);
+  }
+}
+
+// The same through the main menu: a SIGTERM while a long list goes to a
+// printer command that never reads ends mealwick as SIGTERM does anywhere.
+TEST(PrinterStuck, ASigtermWhileAListIsPrintedEndsMealwick) {
+  Scenario s;
+  std::vector<Fixture::Recipe> recipes = ListFixture::Many(99);
+  for (Fixture::Recipe& r : recipes) {
+    r.instructions.assign(5, std::string(70, 'i'));
+    for (int k = 0; k < 20; ++k) {
+      r.quantities.push_back("1");
+      r.measures.push_back("cup");
+      r.ingredients.push_back("ingredient " + std::to_string(k));
+    }
+  }
+  Fixture::Write(s.dir, ListFixture::Classes, ListFixture::SubClasses, recipes);
+  StuckCommand command(s.dir);
+  setenv("MEALWICK_PRINTER", command.Destination().c_str(), 1);
+  s.Type(" 9ALL\n");  // past the title screen, the detail list of every class
+  s.Check([] { MemoryHost::QuitArrives(143); });
+  s.Type("P");  // to the printer
+  alarm(20);
+  EXPECT_EQ(s.Run(), 143);
+  StuckCommand::ExpectLeftRunningAndEnd(command.Pid());
+  alarm(0);
 }
 
 TEST_F(PrinterTest, AFileThatCannotBeOpenedIsAPrinterOffLine) {

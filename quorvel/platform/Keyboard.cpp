@@ -69,12 +69,16 @@ bool Waiting(int timeoutMs) {
     return !state.pending.empty();
 }
 
-void CheckSignals() {
+void CheckStop() {
     switch (Host::Pending()) {
         case Host::InputKind::Hangup: Terminate(1); return;
         case Host::InputKind::Terminate: Terminate(15); return;
-        default: break;
+        default: return;
     }
+}
+
+void CheckSignals() {
+    CheckStop();
     if (++state.checks < kChecksPerLook) return;
     state.checks = 0;
     while (Take(0)) {

@@ -49,6 +49,12 @@ bool Waiting(int timeoutMs = 0);
 // stay waiting for the next Read.
 void CheckSignals();
 
+// The first half of CheckSignals: a hangup or a request to stop that has
+// arrived is acted on at once; the keyboard is not looked at. For waits
+// inside a platform service (the printer waiting for its destination to take
+// more), where keys must wait for the program's own points.
+void CheckStop();
+
 // Throws away every key typed ahead.
 void Discard();
 

@@ -1,18 +1,23 @@
 #include "platform/Printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 
 #include "platform/Cp437.h"
+#include "platform/Keyboard.h"
 
 extern char** environ;
 
@@ -22,6 +27,15 @@ namespace {
 constexpr const char* kVariable = "QUORVEL_PRINTER";
 constexpr const char* kDefaultCommand = "lp -o document-format=text/plain";
 constexpr std::size_t kFlushAt = 4096;
+
+// While the destination takes nothing the printer looks for a hangup or a
+// stop this often; a signal usually cuts the wait short at once.
+constexpr int kPollMs = 100;
+// A device that says it is ready but takes nothing is asked again after this.
+constexpr int kRetryMs = 10;
+// When the program ends with a job running, the destination and its command
+// get this long to take the rest and to end.
+constexpr long kEndWaitMs = 2000;
 
 constexpr std::uint8_t kReady = kNotBusy | kSelected;
 constexpr std::uint8_t kNotSelected = kNotBusy;
@@ -45,6 +59,10 @@ struct Job {
     pid_t pid = -1;   // the command, once started
     std::string pending;
     TextState text;
+    // The printer is waiting for the destination (to take bytes, or for the
+    // command to end) and has just looked for a hangup or a stop: if the
+    // program ends from there, the destination is known to be stuck.
+    bool waiting = false;
 };
 
 struct State {
@@ -95,6 +113,9 @@ bool Reachable(const Destination& destination) {
 bool StartCommand(Job& job) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return false;
+    // Only the program's end of the pipe is non-blocking: the command reads
+    // its input as usual.
+    fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) | O_NONBLOCK);
     const char* argv[] = {"sh", "-c", job.destination.target.c_str(), nullptr};
     const pid_t pid = fork();
     if (pid < 0) {
@@ -122,42 +143,138 @@ bool StartCommand(Job& job) {
     return true;
 }
 
-// Writes without letting a closed pipe end the program: SIGPIPE is held back
-// for the write and a pending one is taken away again.
-bool WriteAll(int fd, const char* data, std::size_t size) {
+std::int64_t NowMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<std::int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// How long the next wait may last: kPollMs, or less when the deadline
+// (negative: none) comes first; -1 once the deadline has passed.
+int NextWaitMs(std::int64_t deadline) {
+    if (deadline < 0) return kPollMs;
+    const std::int64_t left = deadline - NowMs();
+    if (left <= 0) return -1;
+    return static_cast<int>(std::min<std::int64_t>(left, kPollMs));
+}
+
+// Between two waits without a deadline: a hangup or a stop ends the program
+// now (the rescue copy, the terminal given back), however long the
+// destination would still take.
+void HearStop(Job& job) {
+    job.waiting = true;
+    Keyboard::CheckStop();
+    job.waiting = false;
+}
+
+// One write that cannot end the program when the pipe is closed: SIGPIPE is
+// held back for it, and the one a broken pipe leaves pending is taken away.
+ssize_t WriteOnce(int fd, const char* data, std::size_t size) {
     sigset_t pipeSet, old;
     sigemptyset(&pipeSet);
     sigaddset(&pipeSet, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipeSet, &old);
-    bool ok = true;
-    while (size > 0) {
-        const ssize_t put = write(fd, data, size);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        data += put;
-        size -= static_cast<std::size_t>(put);
-    }
-    if (!ok) {
+    const ssize_t put = write(fd, data, size);
+    const int error = errno;
+    if (put < 0 && error == EPIPE) {
         const timespec none{0, 0};
         while (sigtimedwait(&pipeSet, nullptr, &none) == SIGPIPE) {
         }
     }
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    errno = error;
+    return put;
+}
+
+// Hands the pending bytes to the destination, which never blocks the
+// program: while it takes nothing (a command that does not read, a pipe or
+// FIFO whose reader has stopped, a slow printer with its buffer full) the
+// printer waits in poll. Without a deadline (negative) it waits as long as
+// the destination needs, a slow printer is never given up, and a hangup or a
+// stop is acted on between the waits; with one it gives up when it passes.
+// False when a write failed or the deadline passed; what was taken is gone
+// from pending either way.
+bool Deliver(Job& job, std::int64_t deadline) {
+    std::size_t done = 0;
+    bool ok = true;
+    bool saidReady = false;  // the last poll said the destination takes more
+    while (done < job.pending.size()) {
+        const ssize_t put = WriteOnce(job.fd, job.pending.data() + done, job.pending.size() - done);
+        if (put > 0) {
+            done += static_cast<std::size_t>(put);
+            saidReady = false;
+            continue;
+        }
+        if (put < 0 && errno == EINTR) continue;
+        if (put < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            ok = false;
+            break;
+        }
+        if (deadline < 0) HearStop(job);
+        const int waitMs = NextWaitMs(deadline);
+        if (waitMs < 0) {
+            ok = false;
+            break;
+        }
+        if (saidReady) {
+            // A device without readiness reports says ready and takes
+            // nothing: it is asked again after a short pause.
+            poll(nullptr, 0, std::min(waitMs, kRetryMs));
+            saidReady = false;
+        } else {
+            pollfd p{job.fd, POLLOUT, 0};
+            saidReady = poll(&p, 1, waitMs) > 0;
+        }
+    }
+    job.pending.erase(0, done);
     return ok;
 }
 
-bool Flush(Job& job) {
+bool Flush(Job& job, std::int64_t deadline = -1) {
     if (job.pending.empty() || job.failed) return !job.failed;
     if (job.destination.command && job.pid < 0 && !StartCommand(job)) {
         job.failed = true;
         return false;
     }
-    if (!WriteAll(job.fd, job.pending.data(), job.pending.size())) job.failed = true;
+    if (!Deliver(job, deadline)) job.failed = true;
     job.pending.clear();
     return !job.failed;
+}
+
+struct PidFd {
+    int fd;
+    explicit PidFd(pid_t pid) : fd(static_cast<int>(syscall(SYS_pidfd_open, pid, 0))) {}
+    ~PidFd() {
+        if (fd >= 0) close(fd);
+    }
+    PidFd(const PidFd&) = delete;
+    PidFd& operator=(const PidFd&) = delete;
+};
+
+// Waits for the job's command to end, without a deadline (negative) as long
+// as it takes, acting on a hangup or a stop between the waits; with one at
+// most until then. True when it ended: status holds its wait status and the
+// job has no command any more.
+bool WaitCommand(Job& job, std::int64_t deadline, int& status) {
+    const PidFd pidfd(job.pid);
+    for (;;) {
+        status = 0;
+        const pid_t ended = waitpid(job.pid, &status, WNOHANG);
+        if (ended == job.pid || (ended < 0 && errno != EINTR)) {
+            job.pid = -1;
+            return true;
+        }
+        if (ended < 0) continue;
+        if (deadline < 0) HearStop(job);
+        const int waitMs = NextWaitMs(deadline);
+        if (waitMs < 0) return false;
+        if (pidfd.fd >= 0) {
+            pollfd p{pidfd.fd, POLLIN, 0};
+            poll(&p, 1, waitMs);
+        } else {
+            poll(nullptr, 0, std::min(waitMs, kRetryMs));
+        }
+    }
 }
 
 void Finish(Job& job) {
@@ -168,18 +285,18 @@ void Finish(Job& job) {
     if (job.fd >= 0) {
         if (!job.destination.command && fsync(job.fd) != 0 && errno != EINVAL) failed = true;
         if (close(job.fd) != 0 && errno != EINTR) failed = true;
+        job.fd = -1;
     }
     if (job.pid > 0) {
         int status = 0;
-        while (waitpid(job.pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        WaitCommand(job, -1, status);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failed = true;
     }
     state.lastFailed = failed;
     job = Job{};
 }
 
-void AtExit() { Finish(state.job); }
+void AtExit() { EndAtExit(); }
 
 // Starts a job for the destination named now; false when it cannot be
 // opened.
@@ -189,7 +306,10 @@ bool Begin() {
     if (!job.destination.command) {
         const std::string path = FilePath(job.destination.target);
         if (path.empty()) return false;
-        job.fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+        // Not blocking: a FIFO without a reader is a printer that is not
+        // there (the open fails at once instead of waiting for one), and
+        // writes to a device or FIFO wait in poll, where signals are heard.
+        job.fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
         if (job.fd < 0) return false;
     }
     job.open = true;
@@ -293,6 +413,27 @@ std::uint8_t Send(std::uint8_t byte) {
 }
 
 void EndJob() { Finish(state.job); }
+
+void EndAtExit() {
+    Job& job = state.job;
+    if (!job.open) return;
+    // A destination that was taking nothing when the program was told to
+    // stop is stuck: it gets no more time.
+    const std::int64_t deadline = NowMs() + (job.waiting ? 0 : kEndWaitMs);
+    if (job.destination.text) FinishText(job.text, job.pending);
+    Flush(job, deadline);
+    if (job.fd >= 0) {
+        if (!job.destination.command) fsync(job.fd);
+        close(job.fd);
+        job.fd = -1;
+    }
+    int status = 0;
+    // A command still running by the deadline is left to itself: its input
+    // is closed, it runs in a session of its own, and it may still be
+    // passing the job on.
+    if (job.pid > 0) WaitCommand(job, deadline, status);
+    job = Job{};
+}
 
 bool LastJobFailed() { return state.lastFailed; }
 

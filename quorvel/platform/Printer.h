@@ -16,8 +16,14 @@
 //
 // A job runs from an initialisation (or the first byte sent after the last
 // job ended) to EndJob. A destination that cannot be opened is a printer that
-// is not selected; one that fails while written to reports an I/O error
-// until the next job.
+// is not selected (a FIFO without a reader among them); one that fails while
+// written to reports an I/O error until the next job.
+//
+// The printer never blocks in a write: a destination that takes nothing for
+// a while (a slow printer, a command that does not read) is waited for in
+// poll, as long as it needs, and a hangup or a stop that arrives meanwhile
+// is acted on at once (Keyboard::CheckStop). Keys wait for the program's own
+// points.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +44,14 @@ std::uint8_t Send(std::uint8_t byte);
 
 // Ends the job: the destination gets everything sent, a command is waited for.
 void EndJob();
+
+// What the program's end does with a job still running (a Ctrl-C answered
+// yes, a stop during a report): the destination gets two seconds to take
+// the rest, its input is closed, and its command the rest of that time to end;
+// a command still running then is left to itself, not waited for. A
+// destination that was taking nothing when the program was told to stop
+// gets no time at all. Runs at exit; public for tests.
+void EndAtExit();
 
 // True when the last job that ended could not be delivered completely
 // (a write failed, or its command ended with a non-zero status).

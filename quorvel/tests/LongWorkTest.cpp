@@ -3,9 +3,16 @@
 // program's own terminate handler (unsaved changes rescued as name.SAV).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +21,8 @@
 #include "TempDir.h"
 #include "app/Quorvel.h"
 #include "ordering/SortCommand.h"
+#include "platform/Printer.h"
+#include "platform/dosio.h"
 #include "store/DataFile.h"
 #include "store/TextFile.h"
 #include "store/file.h"
@@ -107,6 +116,81 @@ TEST_F(LongWorkTest, ASortStopsAtOnceAndTheRescueHoldsEveryEntry) {
     std::sort(entries.begin(), entries.end());
     std::sort(rescued.begin(), rescued.end());
     EXPECT_EQ(rescued, entries);
+}
+
+// A printer whose destination stops taking bytes (a command that never
+// reads, a FIFO whose reader has stopped) or whose command never ends: the
+// printer waits for it, and a hangup or a stop made pending while it prints
+// ends the program there as anywhere else, the rescue copy written. The
+// program's end then leaves the stuck command running, its input closed,
+// without waiting for it.
+TEST_F(LongWorkTest, APrinterThatTakesNothingStillHearsTheSignal) {
+    const struct {
+        const char* name;
+        bool fifo;      // else a command that never reads and never ends
+        long bytes;     // printed before the job ends
+        int signal;
+    } cases[] = {
+        {"a command that never reads, a write waiting", false, 1L << 20, SIGTERM},
+        {"a FIFO whose reader never reads, a write waiting", true, 1L << 20, SIGHUP},
+        {"a command that never ends, its end waited for", false, 100, SIGTERM},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fill(2, true);
+        const std::string before = TableBytes(2);
+        unlink("CAT.SAV");
+        int reader = -1;
+        const std::string pids = dir.path() + "/pid";
+        if (c.fifo) {
+            const std::string fifo = dir.path() + "/lp";
+            unlink(fifo.c_str());
+            ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+            reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+            ASSERT_GE(reader, 0);
+            setenv("QUORVEL_PRINTER", fifo.c_str(), 1);
+        } else {
+            // The command says its process id through a FIFO, so that the
+            // test can end it (by that id) once it is known to be running.
+            unlink(pids.c_str());
+            ASSERT_EQ(mkfifo(pids.c_str(), 0600), 0);
+            setenv("QUORVEL_PRINTER", ("|echo $$ > '" + pids + "'; exec sleep 1000").c_str(), 1);
+        }
+        alarm(20);  // a printer that waits for good fails the test instead of hanging it
+        ASSERT_TRUE(dosio::PrinterReady());
+        const long bytes = c.bytes;
+        const int signal = c.signal;
+        const Ended e = RunUntilEnded([bytes, signal] {
+            for (long i = 0; i < bytes; ++i) {
+                dosio::PrintChar('x');
+                if (i == 10) MemoryHost::SignalPending(signal);
+            }
+            dosio::PrintDone();
+        });
+        EXPECT_EQ(e.status, 128 + c.signal);
+        EXPECT_EQ(TempDir::read("CAT.SAV"), before);
+        pid_t command = -1;
+        if (!c.fifo) std::ifstream(pids) >> command;
+        // What the program's end does with the job: it returns at once.
+        Printer::EndAtExit();
+        alarm(0);
+        if (c.fifo) {
+            // Its end of the FIFO is closed: the reader sees the end of it.
+            char buffer[4096];
+            ssize_t n;
+            while ((n = read(reader, buffer, sizeof buffer)) > 0) {
+            }
+            EXPECT_EQ(n, 0);
+            close(reader);
+        } else {
+            ASSERT_GT(command, 0);
+            EXPECT_EQ(kill(command, 0), 0) << "the command was not left running";
+            kill(command, SIGKILL);
+            int status = 0;
+            EXPECT_EQ(waitpid(command, &status, 0), command);
+        }
+    }
+    unsetenv("QUORVEL_PRINTER");
 }
 
 }  // namespace

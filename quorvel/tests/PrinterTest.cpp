@@ -138,6 +138,33 @@ TEST_F(PrinterTest, ACommandGetsEachJob) {
     EXPECT_EQ(TempDir::read(out), "one\r\n\x1B" "0two");
 }
 
+// A command that takes the job more slowly than the program sends it: the
+// pipe fills again and again, the printer waits each time, and every byte
+// arrives in order.
+TEST_F(PrinterTest, ACommandSlowerThanTheProgramGetsEveryByte) {
+    const std::string out = dir.path() + "/slow.out";
+    Destination("|cat > '" + out + "'");
+    std::string job;
+    for (int i = 0; job.size() < (1u << 20); ++i) job += std::to_string(i) + "\r\n";
+    ASSERT_TRUE(dosio::PrinterReady());
+    for (char c : job) ASSERT_EQ(dosio::PrintChar(c), IoResult::ok);
+    dosio::PrintDone();
+    EXPECT_FALSE(dosio::PrintJobFailed());
+    EXPECT_TRUE(TempDir::read(out) == job);
+}
+
+// The program ends with a job still running (a Ctrl-C answered yes during a
+// report): a destination that works still gets the rest of the job.
+TEST_F(PrinterTest, TheProgramsEndGivesAWorkingDestinationTheRestOfTheJob) {
+    const std::string out = dir.path() + "/ended.out";
+    Destination("|cat > '" + out + "'");
+    const std::string job(10000, 'x');
+    ASSERT_TRUE(dosio::PrinterReady());
+    dosio::PrintString(job);
+    Printer::EndAtExit();
+    EXPECT_TRUE(TempDir::read(out) == job);
+}
+
 TEST_F(PrinterTest, ACommandThatFailsTurnsThePrinterOffLine) {
     Destination("|exit 3");
     ASSERT_TRUE(dosio::PrinterReady());
