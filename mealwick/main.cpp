@@ -1,5 +1,6 @@
 // mealwick: the recipe keeper. Works on the recipe files of the current
 // directory.
+#include <csignal>
 #include <cstdio>
 
 #include "CommandLine.h"
@@ -29,6 +30,10 @@ int ExportRecipes() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write past a file-size limit (ulimit -f) fails with EFBIG, reported and
+  // undone as any failed write, instead of SIGXFSZ ending the program in the
+  // middle of a save with the terminal left as curses had it.
+  std::signal(SIGXFSZ, SIG_IGN);
   const CommandLine::Request request = CommandLine::Parse(argc, argv);
   switch (request.action) {
     case CommandLine::Action::Help:

@@ -1,6 +1,7 @@
 # The command line of both programs as a shell sees it, without a terminal:
 # the exit status and which stream gets what, for help, version, an unknown
-# option and the export of a good, a missing and a damaged file.
+# option and the export of a good, a missing and a damaged file, and of one
+# larger than a file-size limit.
 # Usage: command_line.sh QUORVEL_BIN MEALWICK_BIN
 set -u
 quorvel="$1"
@@ -53,4 +54,11 @@ expect 1 "" "RECIPE.CNT is missing" "$mealwick" --export=json
 [ -z "$(ls -A | grep -v -e '^out$' -e '^err$' -e 'DAT$')" ] || fail "export created files: $(ls)"
 : >RECIPE.CNT
 expect 0 '^\[\]$' "" "$mealwick" --export=json
+# An export larger than a file-size limit (ulimit -f, 1024 bytes) is a write
+# that fails, with a message and status 1, not an end by SIGXFSZ.
+steps="$(printf '%375s' '' | tr ' ' 's')"
+: >RECIPE.DAT
+for n in 1 2 3 4; do printf '%-31s%-4s%-4s%-3s%s' "Recipe $n" 1 1 4 "$steps" >>RECIPE.DAT; done
+printf ' 4  0  0 ' >RECIPE.CNT
+expect 1 '^\[' "the export cannot be written" sh -c 'ulimit -f 1 && exec "$0" --export=json' "$mealwick"
 echo "command lines answered as documented"
