@@ -27,6 +27,11 @@ constexpr int kSlots = 250;
 // buffer, not one per call of Read.
 constexpr std::size_t kBufferSize = 65536;
 
+// A file that grows by this much since the disk was last asked to take its
+// new bytes is asked again (without waiting), so that a long file is mostly
+// on the disk by the time its close waits for all of it.
+constexpr std::size_t kWriteBehind = 256 * 1024;
+
 struct Slot {
     int fd = -1;
     bool written = false;
@@ -38,6 +43,7 @@ struct Slot {
     std::size_t filled = 0;
     std::size_t next = 0;
     off_t bufferStart = 0;
+    std::size_t notStarted = 0;  // bytes written since the disk was last asked to take them
 };
 
 struct State {
@@ -580,6 +586,13 @@ Outcome Write(Handle handle, const void* buffer, std::uint16_t count, std::uint1
         }
         if (put == 0) break;
         written = static_cast<std::uint16_t>(written + put);
+    }
+    slot->notStarted += written;
+    if (slot->notStarted >= kWriteBehind) {
+        // Only a start: what it cannot do, the sync at the close does and
+        // reports.
+        sync_file_range(slot->fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        slot->notStarted = 0;
     }
     return Outcome{};
 }
