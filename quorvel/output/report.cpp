@@ -27,7 +27,9 @@ using Wstring::ColourRole;
 
 constexpr int kReportToHelpPage = 15;
 constexpr int kScreenPage = 22;          // lines on one screen of a report
-constexpr std::size_t kFileBuffer = 16384;  // bytes gathered before a write
+// Bytes gathered before a write: every write costs the file system an
+// update of the file, so few large ones.
+constexpr std::size_t kFileBuffer = 61440;
 constexpr char kEndByte = 0x1A;
 
 struct State {
@@ -89,8 +91,8 @@ void FileIncomplete() {
 bool Flush() {
     if (state.fileFailure != IoResult::ok) return false;
     if (state.pending.empty()) return true;
-    const IoResult r =
-        dosio::WriteBytes(state.file, state.pending.data(), static_cast<std::uint16_t>(state.pending.size()));
+    const IoResult r = dosio::WriteBlock(
+        state.file, {reinterpret_cast<const std::uint8_t*>(state.pending.data()), state.pending.size()});
     state.pending.clear();
     if (r != IoResult::ok) state.fileFailure = r;
     return r == IoResult::ok;
