@@ -175,18 +175,26 @@ void MainMenu() {
     }
 }
 
-// The save at the way out was given up: the changes go to name.SAV where
-// they can, the end says so on standard error, and the status is 1.
-void RescueOnTheWayOut() {
+// The save at the way out was given up: the changes go to name.SAV, the end
+// says so on standard error, and the status is 1. Where not even name.SAV
+// can be written, ending would lose the changes: the program stays, says
+// so, and goes back to the main menu with them (they can be saved again, or
+// written with Output to a file elsewhere). True when the program is to end.
+bool RescueOnTheWayOut() {
     const file::EntryTable& t = file::Table();
     const std::string name = Cp437::ToUtf8(std::string_view(t.name, strnlen(t.name, sizeof t.name)));
-    state.status = 1;
-    if (file::WriteRescueCopy())
+    if (file::WriteRescueCopy()) {
+        state.status = 1;
         state.exitMessage = "quorvel: " + name + ".DAT could not be saved; the changes are in " + name +
                             ".SAV beside it (rename it to " + name + ".DAT to use it).\n";
-    else
-        state.exitMessage = "quorvel: " + name + ".DAT could not be saved, nor a rescue copy " + name +
-                            ".SAV written: the changes are lost.\n";
+        return true;
+    }
+    misc::ShowMessage(MessageArea::MessageLine, "The changes could not be saved: the file stays open.");
+    misc::ShowMessage(MessageArea::HintLine, "            Press Any Key to continue.");
+    Menu::WaitKey();
+    misc::ShowMessage(MessageArea::HintLine, " ");
+    misc::ShowMessage(MessageArea::MessageLine, " ");
+    return false;
 }
 
 // Open another: the current file is saved as the user wishes, the table
@@ -227,8 +235,7 @@ bool CompleteMenu() {
                     file::SortCommand();
                     Place::ClearScreen();
                 }
-                if (!file::SaveDataFile()) RescueOnTheWayOut();
-                return true;
+                return file::SaveDataFile() || RescueOnTheWayOut();
             case 'N':
                 if (count == 0) {
                     file::SaveDataFile();

@@ -311,8 +311,9 @@ TEST_F(QuorvelTest, ExitAndUpdateWhoseSaveIsGivenUpRescuesTheChanges) {
     EXPECT_EQ(TempDir::read("CAT.SAV"), DataFile({"A", "A-1"}));
     EXPECT_NE(Quorvel::ExitMessage().find("CAT.SAV"), std::string::npos) << Quorvel::ExitMessage();
 
-    // Where not even the rescue copy can be written, the way out says the
-    // changes are lost.
+    // Where not even the rescue copy can be written, the program does not
+    // end: it says so and goes back to the main menu with the changes, so
+    // that they can still be saved or written to a report file elsewhere.
     ResetAll();
     Quorvel::SetEndHook(EndForTest);
     Quorvel::CurrentCommands().addEntries = AddOne;
@@ -324,9 +325,20 @@ TEST_F(QuorvelTest, ExitAndUpdateWhoseSaveIsGivenUpRescuesTheChanges) {
     Keys("x");
     Esc();
     FileFaults::Fail(FileFaults::Call::Write, 1, ENOSPC, true);
-    EXPECT_EQ(Quorvel::Run(), 1);
+    AtWait([] { EXPECT_EQ(Message(), "The changes could not be saved: the file stays open."); });
+    Keys("x");
+    AtMainMenu();
+    AtWait([] {
+        EXPECT_EQ(file::EntryCount(false), 2);
+        EXPECT_TRUE(file::Table().changed);
+    });
+    Complete('N');
+    AtWait([] { EXPECT_EQ(Message(), "Exit without updating (y/n)?"); });
+    Keys("y");
+    EXPECT_EQ(Quorvel::Run(), 0);
     EXPECT_FALSE(TempDir::exists("CAT.SAV"));
-    EXPECT_NE(Quorvel::ExitMessage().find("lost"), std::string::npos) << Quorvel::ExitMessage();
+    EXPECT_EQ(TempDir::read("CAT.DAT"), DataFile({"A"}));
+    EXPECT_EQ(Quorvel::ExitMessage(), "");
 }
 
 TEST_F(QuorvelTest, TheMainMenuRemembersTheLastCommandButNotF1) {
