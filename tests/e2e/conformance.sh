@@ -152,10 +152,7 @@ check_restored() {
 # A terminal type that cannot be used is refused at once, with a message
 # naming it, instead of a blank screen.
 case_unusable_term() {
-    local terms="no-such-terminal"
-    # mealwick's refusal of TERM=dumb lands separately; until it has, only
-    # quorvel is held to it.
-    [ "$PROGRAM" = quorvel ] && terms="dumb $terms"
+    local terms="dumb no-such-terminal"
     local term
     for term in $terms; do
         launch "term-$term" "TERM=$term"
