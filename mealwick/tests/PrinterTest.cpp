@@ -103,6 +103,21 @@ TEST_F(PrinterTest, ACommandGetsEachJobOnItsInput) {
   EXPECT_EQ(dir.Read("text.txt"), "\xE2\x94\x80\n");
 }
 
+// mealwick ignores SIGPIPE and SIGXFSZ for its own writes; a printer command
+// starts with the default of both, as any program started from a shell.
+TEST_F(PrinterTest, ACommandStartsWithTheSignalsMealwickIgnoresAtTheirDefault) {
+  const sighandler_t old = signal(SIGXFSZ, SIG_IGN);
+  Use("|cat > /dev/null; grep '^SigIgn:' /proc/self/status > '" + dir.Path() + "/ignored.txt'");
+  ASSERT_TRUE(Printer::Write("page\r\n"));
+  ASSERT_TRUE(Printer::EndJob()) << Printer::LastError();
+  signal(SIGXFSZ, old);
+  const std::string line = dir.Read("ignored.txt");
+  ASSERT_EQ(line.rfind("SigIgn:", 0), 0u) << line;
+  const unsigned long long ignored = std::strtoull(line.c_str() + 7, nullptr, 16);
+  EXPECT_EQ(ignored & (1ull << (SIGXFSZ - 1)), 0u) << line;
+  EXPECT_EQ(ignored & (1ull << (SIGPIPE - 1)), 0u) << line;
+}
+
 TEST_F(PrinterTest, ACommandThatFailsIsReportedWithWhatItSaid) {
   Use("|cat > /dev/null; echo 'printer on fire' >&2; exit 3");
   ASSERT_TRUE(Printer::Write("page\r\n"));
