@@ -12,7 +12,7 @@ std::string PackList(const std::vector<std::string>& items, std::size_t width) {
   std::string packed;
   for (const std::string& item : items) {
     packed += item;
-    packed += '~';
+    packed += ListSeparator;
   }
   return FitText(packed, width);
 }
@@ -22,7 +22,7 @@ std::vector<std::string> UnpackList(std::string_view field, std::size_t count) {
   items.reserve(count);
   std::string_view rest = field;
   for (std::size_t k = 0; k < count; ++k) {
-    std::size_t p = rest.find('~');
+    std::size_t p = rest.find(ListSeparator);
     if (p == std::string_view::npos) {
       items.emplace_back(rest);
     } else {

@@ -13,6 +13,9 @@ namespace Fields {
 // its first width characters.
 std::string FitText(std::string_view text, std::size_t width);
 
+// What follows each item of a packed list.
+constexpr char ListSeparator = '~';
+
 // Each item followed by one '~', the whole put through FitText.
 std::string PackList(const std::vector<std::string>& items, std::size_t width);
 

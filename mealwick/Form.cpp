@@ -18,6 +18,14 @@ bool Field(int row, int column, int width, std::string& value) {
   return FormField::ReadFormField(width, value);
 }
 
+// A quantity, measure or ingredient: the file keeps each of the three lists
+// with '~' after every item, so a '~' typed here would split the item in two
+// and move the later ones up a line. It is refused as a wrong key.
+bool ListField(int row, int column, int width, std::string& value) {
+  Screen::Locate(row, column);
+  return FormField::ReadFormField(width, value, Fields::ListSeparator);
+}
+
 // The class (or sub-class) number: asked again until it names a class on
 // file whose name begins with a letter ('A' to 'z'); in Change mode an empty
 // entry keeps the stored class.
@@ -91,14 +99,14 @@ Result RunRecipeForm(Mode mode, EntryBuffers& entries) {
   for (int k = 1; k <= 20; ++k) {
     const LinePlace place = IngredientLine(k);
     std::string& quantity = entries.quantities[k - 1];
-    if (!Field(place.row, place.quantityColumn, 6, quantity)) return abandon();
+    if (!ListField(place.row, place.quantityColumn, 6, quantity)) return abandon();
     if (mode == Mode::Change && quantity == "/") {
       quantity.clear();
       break;
     }
     if (mode == Mode::New && quantity.empty()) break;
-    if (!Field(place.row, place.measureColumn, 6, entries.measures[k - 1])) return abandon();
-    if (!Field(place.row, place.ingredientColumn, 18, entries.ingredients[k - 1])) return abandon();
+    if (!ListField(place.row, place.measureColumn, 6, entries.measures[k - 1])) return abandon();
+    if (!ListField(place.row, place.ingredientColumn, 18, entries.ingredients[k - 1])) return abandon();
   }
 
   for (int j = 1; j <= 5; ++j) {

@@ -210,6 +210,28 @@ TEST(NewRecipe, TwentyLinesAndFiveInstructionsFillTheForm) {
   EXPECT_EQ(s.dir.Read("RECIP1.DAT"), Fixture::IngredientBytes(expected));
 }
 
+// The three lists of a recipe's ingredient lines are kept in the file with
+// '~' after each item, so a '~' typed into a quantity, a measure or an
+// ingredient would split it in two and move every later item up a line.
+// There it is a wrong key (a beep, nothing typed); the name, the class
+// fields and the instructions, which are not packed, take it.
+TEST(NewRecipe, ATildeIsAWrongKeyInTheIngredientLines) {
+  Scenario s;
+  Fixture::Write(s.dir, classes, subClasses, {});
+  s.Type(" 1About~2\r1\r1\r4\r");
+  s.Type("~2\rc~p\rsalt~pepper\r3\rg\rsugar\r\r");
+  s.Check([] {
+    EXPECT_EQ(Scenario::Beeps(), 3);
+    EXPECT_EQ(Scenario::Row(6), "]2     [ ]cp    [ ]saltpepper        [  ]      [ ]      [ ]                  [");
+  });
+  s.Type("Stir ~5 minutes.\r\r\rx");
+  ASSERT_EQ(s.Run(), 0);
+  EXPECT_EQ(s.dir.Read("RECIPE.DAT"),
+            Fixture::RecipeBytes({"About~2", " 1", " 1", " 4", {"Stir ~5 minutes."}, {}, {}, {}}));
+  EXPECT_EQ(s.dir.Read("RECIP1.DAT"),
+            Fixture::IngredientBytes({"", "", "", "", {}, {"2", "3"}, {"cp", "g"}, {"saltpepper", "sugar"}}));
+}
+
 class ChangeRecipe : public ::testing::Test {
  protected:
   void SetUp() override {
