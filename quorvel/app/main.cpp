@@ -3,6 +3,7 @@
 // file to open.
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -36,6 +37,10 @@ int ExportEntries(const CommandLine::Request& request) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A write past a file-size limit (ulimit -f) is a write that fails, and
+    // is reported and handled as one, instead of SIGXFSZ ending the program
+    // in the middle of a save or an export.
+    std::signal(SIGXFSZ, SIG_IGN);
     const CommandLine::Request request = CommandLine::Parse(argc, argv);
     switch (request.action) {
         case CommandLine::Action::Help: std::fputs(CommandLine::Help(), stdout); return 0;

@@ -134,6 +134,7 @@ bool StartCommand(Job& job) {
             dup2(null, 2);
         }
         signal(SIGPIPE, SIG_DFL);
+        signal(SIGXFSZ, SIG_DFL);
         execve("/bin/sh", const_cast<char* const*>(argv), environ);
         _exit(127);
     }

@@ -49,6 +49,11 @@ expect 1 "" "NONE.DAT: no such data file" "$quorvel" --export=json NONE
 printf '87-133      3,5' >CUT.DAT
 expect 1 "" "damaged" "$quorvel" --export=json CUT
 [ "$(cat CUT.DAT)" = "87-133      3,5" ] || fail "the damaged data file was changed"
+# quorvel's export larger than a file-size limit: a failed write, not SIGXFSZ.
+: >BIG.DAT
+for n in $(seq 1 200); do printf '%-12s%-14s%-35s%s' "87-$n" "" "Frame $n" 1 >>BIG.DAT; done
+printf '\032' >>BIG.DAT
+expect 1 "^file_no" "cannot be written" sh -c 'ulimit -f 1 && exec "$0" --export=csv BIG' "$quorvel"
 
 expect 1 "" "RECIPE.CNT is missing" "$mealwick" --export=json
 [ -z "$(ls -A | grep -v -e '^out$' -e '^err$' -e 'DAT$')" ] || fail "export created files: $(ls)"
