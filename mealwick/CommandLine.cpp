@@ -40,7 +40,8 @@ const char* const help =
     "  NO_COLOR           when set, no colours are used\n"
     "\n"
     "Exit status: 0 when the program ends, 1 when it cannot start or its files\n"
-    "cannot be used (or exported), 2 for a command line it does not understand.\n";
+    "cannot be used (or exported), 2 for a command line it does not understand,\n"
+    "129, 130 and 143 when ended by SIGHUP, Ctrl-C and SIGTERM.\n";
 
 Request Refused(std::string why) {
   Request r;

@@ -48,6 +48,7 @@ mealwick RECIPE.CNT
 mealwick CLASS.DAT
 mealwick SCLASS.DAT
 mealwick RECIPE.SRT
+mealwick RECIPE.JNL
 "
 
 # The page as a reader sees it: no hyphenation, long lines, no overstrike.
@@ -75,7 +76,7 @@ done <<<"$table"
 
 # Every name of those kinds in the README is a row of the table.
 names="$(grep -o '`[^`]*`' "$src/README.md" | tr -d '`' | sed -E 's/^(quorvel|mealwick) (-[^ ]*).*/\2/' |
-    grep -E '^(NAME\.[A-Z]{3}|[A-Z0-9]+\.(INI|CNT|SRT|TMP)|(S?CLASS|RECIPE|RECIP1)\.DAT|[A-Z][A-Z0-9]*_[A-Z0-9_]+|ESCDELAY|TERM|--?[A-Za-z-][A-Za-z=|-]*)$' |
+    grep -E '^(NAME\.[A-Z]{3}|[A-Z0-9]+\.(INI|CNT|SRT|TMP|JNL)|(S?CLASS|RECIPE|RECIP1)\.DAT|[A-Z][A-Z0-9]*_[A-Z0-9_]+|ESCDELAY|TERM|--?[A-Za-z-][A-Za-z=|-]*)$' |
     sort -u)"
 for name in $names; do
     case "$covered" in *" $name "*) ;; *) fail "the README names $name, which no row of the man-page table covers" ;; esac
