@@ -8,6 +8,19 @@ std::string_view Field(std::string_view text) {
     return nul == std::string_view::npos ? text : text.substr(0, nul);
 }
 
+// Two texts compared whole, character by character as signed 8-bit
+// numbers; a text that begins the other comes first.
+int CompareWhole(std::string_view a, std::string_view b) {
+    const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto ca = static_cast<signed char>(a[i]);
+        const auto cb = static_cast<signed char>(b[i]);
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    if (a.size() == b.size()) return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A key being built: its length stays apart from its characters while it
@@ -42,18 +55,9 @@ void Append(MethodKeyFields& key, SubField& field, char c) {
 
 }  // namespace
 
-int CompareText(std::string_view a, std::string_view b) { return CompareKeys(Field(a), Field(b)); }
+int CompareText(std::string_view a, std::string_view b) { return CompareWhole(Field(a), Field(b)); }
 
-int CompareKeys(std::string_view a, std::string_view b) {
-    const std::size_t n = a.size() < b.size() ? a.size() : b.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto ca = static_cast<signed char>(a[i]);
-        const auto cb = static_cast<signed char>(b[i]);
-        if (ca != cb) return ca < cb ? -1 : 1;
-    }
-    if (a.size() == b.size()) return 0;
-    return a.size() < b.size() ? -1 : 1;
-}
+int CompareKeys(std::string_view a, std::string_view b) { return CompareWhole(a, b); }
 
 namespace {
 
