@@ -39,8 +39,10 @@ constexpr const char* kHelp =
     "  ESCDELAY           milliseconds a lone ESC is waited for (default 25)\n"
     "  NO_COLOR           when set, the monochrome display\n"
     "\n"
-    "Exit status: 0 when the program ends, 1 when it cannot start or an export\n"
-    "fails, 2 for a command line it does not understand.\n";
+    "Exit status: 0 when the program ends, 1 when it cannot start, an export\n"
+    "fails or Exit & update could not save (the changes are then in NAME.SAV),\n"
+    "2 for a command line it does not understand, 129 and 143 when ended by\n"
+    "SIGHUP and SIGTERM.\n";
 
 Request Refused(std::string why) {
     Request r;
