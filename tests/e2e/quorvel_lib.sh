@@ -38,6 +38,12 @@ screen() { tm capture-pane -p -t "$E2E_SESSION" "$@"; }
 # Row n (0-24) of the screen, trailing blanks removed.
 row() { screen | sed -n "$(($1 + 1))p"; }
 
+# Row n with its attributes as escape sequences, captured on its own: in a
+# capture of the whole screen an attribute the row starts with is left out
+# when the row before ends with it, so a row's colours would depend on the
+# row above (and on its phase, where that row blinks).
+row_attrs() { screen -e -S "$1" -E "$1"; }
+
 fail() {
     echo "FAIL: $*" >&2
     if [ -n "$E2E_SESSION" ]; then

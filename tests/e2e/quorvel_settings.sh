@@ -26,11 +26,11 @@ wait_for "Start new one with that name (y/n)?"
 # Before the first question the base screen stands in the file's Status
 # colours; the question itself blinks between the regular and the reverse
 # Status colours (bright white on red, yellow on black).
-screen -e | sed -n 23p | grep -qF $'\e[97m\e[41m' || fail "row 22 is not bright white on red"
-screen -e | sed -n 25p | grep -qE $'\e\\[(97m\e\\[41|93m\e\\[40)m' || fail "row 24 is not in the Status colours"
+row_attrs 22 | grep -qF $'\e[97m\e[41m' || fail "row 22 is not bright white on red"
+row_attrs 24 | grep -qE $'\e\\[(97m\e\\[41|93m\e\\[40)m' || fail "row 24 is not in the Status colours"
 tm send-keys -t q y
 wait_for "F1 - Info.  ESC to Exit"
-screen -e | sed -n 23p | grep -qF $'\e[97m\e[41m' || fail "row 22 is not bright white on red"
+row_attrs 22 | grep -qF $'\e[97m\e[41m' || fail "row 22 is not bright white on red"
 tm send-keys -t q C-c
 wait_for "(y/n)?"
 tm send-keys -t q y
