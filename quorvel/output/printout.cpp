@@ -382,10 +382,8 @@ std::string_view Failure() { return state.failure; }
 unsigned PageLength() { return state.pageLength; }
 unsigned PageNumber() { return state.pageNumber; }
 bool PageNumbersOn() { return state.pageNumbersOn; }
-bool PauseAfterEachPage() { return state.pauseEachPage; }
 bool SmallPrint() { return state.smallPrint; }
 unsigned LinesPerLabel() { return state.linesPerLabel; }
-std::string_view HeaderText() { return dosio::Text(header).view(); }
 
 void ResetForCommand() { state = State{}; }
 

@@ -54,10 +54,8 @@ std::string_view Failure();
 unsigned PageLength();
 unsigned PageNumber();
 bool PageNumbersOn();
-bool PauseAfterEachPage();
 bool SmallPrint();
 unsigned LinesPerLabel();
-std::string_view HeaderText();
 
 // The start of an Output command (the header text stays).
 void ResetForCommand();

@@ -205,7 +205,6 @@ bool IncludeFileNoAndSection() { return state.includeFileNoAndSection; }
 void SetIncludeFileNoAndSection(bool on) { state.includeFileNoAndSection = on; }
 bool FrameProcessing() { return state.frameProcessing; }
 void SetFrameProcessing(bool on) { state.frameProcessing = on; }
-bool IncludeFileNames() { return state.includeFileNames; }
 void SetIncludeFileNames(bool on) { state.includeFileNames = on; }
 char Destination() { return state.destination; }
 void SetDestination(char destination) { state.destination = destination; }
@@ -401,7 +400,6 @@ bool FileWrite(std::string_view bytes) {
     return state.pending.size() < kFileBuffer || Flush();
 }
 
-bool FileEndLine() { return FileWrite("\r\n"); }
 
 void Reset() {
     ResetForCommand();

@@ -32,7 +32,6 @@ bool FrameProcessing();
 void SetFrameProcessing(bool on);
 
 // A Multi report names each data file before its entries.
-bool IncludeFileNames();
 void SetIncludeFileNames(bool on);
 
 // Where the report goes: 'S' screen, 'F' text file, 'P' printer.
@@ -97,7 +96,6 @@ bool ScreenPageCheck();
 // Writes to the report file; false (and the failure noted) when the write
 // failed.
 bool FileWrite(std::string_view bytes);
-bool FileEndLine();
 
 // The state at program start (for tests).
 void Reset();

@@ -111,7 +111,6 @@ void AddFile(std::string_view name) {
     if (state.count < kMaxFiles) state.files[state.count++] = std::string(name);
 }
 
-int FileCount() { return state.count; }
 
 bool SelectionPass() {
     switch (report::Mode()) {

@@ -17,7 +17,6 @@ constexpr int kMaxFiles = 60;
 // the run reads them from there.
 void ClearFiles();
 void AddFile(std::string_view name);
-int FileCount();
 
 // True when the report reached its end; false when it was refused,
 // cancelled or failed (the caller then closes the cancelled report).

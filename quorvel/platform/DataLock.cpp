@@ -75,6 +75,4 @@ void Commit(bool replaced) {
     CloseFd(state.staged);
 }
 
-bool Holding() { return state.fd >= 0; }
-
 }  // namespace DataLock

@@ -30,7 +30,4 @@ void Release();
 void Stage(std::string_view name);
 void Commit(bool replaced);
 
-// Whether a lock is held (for tests).
-bool Holding();
-
 }  // namespace DataLock
