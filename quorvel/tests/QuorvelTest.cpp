@@ -81,6 +81,18 @@ protected:
         AtWait([] { EXPECT_EQ(Text(10, 0, 5), "Input") << ScreenText(); });
     }
     static std::string ScreenText() { return MemoryHost::ScreenText(); }
+    // Back at the main menu with count entries and their changes still
+    // unsaved; then No update exit, which asks before dropping them.
+    void KeptAtTheMainMenuThenLeftUnsaved(int count) {
+        AtMainMenu();
+        AtWait([count] {
+            EXPECT_EQ(file::EntryCount(false), count);
+            EXPECT_TRUE(file::Table().changed);
+        });
+        Complete('N');
+        AtWait([] { EXPECT_EQ(Message(), "Exit without updating (y/n)?"); });
+        Keys("y");
+    }
 
     void CommandLine(std::string_view text) {
         Keyboard::Prefill(std::string(text) + static_cast<char>(Keyboard::kEnter));
@@ -327,14 +339,7 @@ TEST_F(QuorvelTest, ExitAndUpdateWhoseSaveIsGivenUpRescuesTheChanges) {
     FileFaults::Fail(FileFaults::Call::Write, 1, ENOSPC, true);
     AtWait([] { EXPECT_EQ(Message(), "The changes could not be saved: the file stays open."); });
     Keys("x");
-    AtMainMenu();
-    AtWait([] {
-        EXPECT_EQ(file::EntryCount(false), 2);
-        EXPECT_TRUE(file::Table().changed);
-    });
-    Complete('N');
-    AtWait([] { EXPECT_EQ(Message(), "Exit without updating (y/n)?"); });
-    Keys("y");
+    KeptAtTheMainMenuThenLeftUnsaved(2);
     EXPECT_EQ(Quorvel::Run(), 0);
     EXPECT_FALSE(TempDir::exists("CAT.SAV"));
     EXPECT_EQ(TempDir::read("CAT.DAT"), DataFile({"A"}));
@@ -498,14 +503,7 @@ TEST_F(QuorvelTest, OpenAnotherWhoseSaveIsGivenUpKeepsTheChanges) {
     AtWait([] { EXPECT_EQ(Message(), "Check disk drive door or change disks."); });
     Esc();
     FileFaults::Fail(FileFaults::Call::Write, 1, ENOSPC);
-    AtMainMenu();
-    AtWait([] {
-        EXPECT_EQ(file::EntryCount(false), 2);
-        EXPECT_TRUE(file::Table().changed);
-    });
-    Complete('N');
-    AtWait([] { EXPECT_EQ(Message(), "Exit without updating (y/n)?"); });
-    Keys("y");
+    KeptAtTheMainMenuThenLeftUnsaved(2);
     EXPECT_EQ(Quorvel::Run(), 0);
     EXPECT_EQ(TempDir::read("ONE.DAT"), DataFile({"M"}));
 }
