@@ -148,6 +148,10 @@ IoResult PrintFormFeed();
 void PrintDone();        // the end of a print job
 bool PrintJobFailed();   // the last job ended could not be delivered
 
+// What went wrong, in a few words ("Access denied", "Read fault"), for a
+// message; writing tells a write fault from a read fault.
+std::string_view Words(IoResult r, bool writing);
+
 // The two mapping tables: a DOS error number, a critical-error code.
 IoResult MapDosError(std::uint16_t error);
 IoResult MapCriticalError(int code);
