@@ -228,6 +228,21 @@ Outcome Write(Handle handle, const void* buffer, std::uint16_t count, std::uint1
     return Outcome{};
 }
 
+Outcome Truncate(Handle handle) {
+    Slot* slot = SlotOf(handle);
+    if (slot == nullptr) return Dos(Error::InvalidHandle);
+    if (!Unbuffer(*slot)) return FromErrno(errno, Doing::Writing);
+    const off_t at = lseek(slot->fd, 0, SEEK_CUR);
+    if (at < 0) return FromErrno(errno, Doing::Writing);
+    slot->written = true;
+    int rc;
+    do {
+        rc = SysTruncate(slot->fd, at);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) return errno == EBADF || errno == EINVAL ? Dos(Error::AccessDenied) : FromErrno(errno, Doing::Writing);
+    return Outcome{};
+}
+
 Outcome Seek(Handle handle, std::int32_t offset, int whence, std::uint32_t& position) {
     Slot* slot = SlotOf(handle);
     if (slot == nullptr) return Dos(Error::InvalidHandle);

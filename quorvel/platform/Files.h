@@ -83,6 +83,10 @@ Outcome Close(Handle handle);
 Outcome Read(Handle handle, void* buffer, std::uint16_t count, std::uint16_t& actual);
 Outcome Write(Handle handle, const void* buffer, std::uint16_t count, std::uint16_t& written);
 
+// The file ends at the current position: what lies after it is cut off
+// (DOS does this for a write of no bytes).
+Outcome Truncate(Handle handle);
+
 // Moves the file pointer: whence 0 from the start, 1 from the current
 // position, 2 from the end; position receives the new offset.
 Outcome Seek(Handle handle, std::int32_t offset, int whence, std::uint32_t& position);

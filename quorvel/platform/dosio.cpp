@@ -196,6 +196,11 @@ IoResult WriteBlock(FileHandle handle, std::span<const std::uint8_t> block) {
     return WriteAll(handle, block.data(), block.size());
 }
 
+IoResult CutFile(FileHandle handle) {
+    Before();
+    return Result(Files::Truncate(handle));
+}
+
 IoResult GetPosition(FileHandle handle, FilePosition& position) {
     Before();
     std::uint32_t at = 0;

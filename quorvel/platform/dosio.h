@@ -106,6 +106,10 @@ IoResult WriteBlock(FileHandle handle, const char (&block)[N]) {
     return WriteBlock(handle, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(block), N));
 }
 
+// The file ends at its current position; what lay after it is gone (as a
+// write of no bytes does under DOS).
+IoResult CutFile(FileHandle handle);
+
 IoResult GetPosition(FileHandle handle, FilePosition& position);
 FilePosition MakePosition(std::uint16_t a, std::uint16_t b);  // a x b
 IoResult SetPosition(FileHandle handle, FilePosition position);  // from the start
