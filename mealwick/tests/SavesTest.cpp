@@ -344,7 +344,8 @@ TEST_F(Saves, EachSaveWritesAndSyncsItsRecordsInOrder) {
         "Sync RECIPE.CNT"}},
       {"classes",
        [] {
-         EXPECT_TRUE(Records::AddClasses(Records::ClassKind::Class, {ClassImage("3", "Soups"), ClassImage("4", "Bread")}));
+         EXPECT_TRUE(
+             Records::AddClasses(Records::ClassKind::Class, {ClassImage("3", "Soups"), ClassImage("4", "Bread")}));
        },
        {"Write CLASS.DAT", "Sync CLASS.DAT", "Write CLASS.DAT", "Sync CLASS.DAT", "Write RECIPE.CNT",
         "Sync RECIPE.CNT"}},
