@@ -147,6 +147,7 @@ IoResult PrintNewLine();
 IoResult PrintFormFeed();
 void PrintDone();        // the end of a print job
 bool PrintJobFailed();   // the last job ended could not be delivered
+std::string_view PrintJobError();  // why, in words (may be empty)
 
 // The two mapping tables: a DOS error number, a critical-error code.
 IoResult MapDosError(std::uint16_t error);
