@@ -34,6 +34,7 @@ struct Printer {
     std::vector<Page> pages;
     Page page;
     bool marked = false;  // something was printed or fed on the page
+    int blank = 0;        // empty pages fed since the last printed one
     bool condensed = false;
     double spacing = kSixth;
     double x = 0;
@@ -47,9 +48,17 @@ struct Printer {
         if (!run.text.empty()) page.runs.push_back(std::move(run));
         run = Run{};
     }
+    // A page ends. An empty one between printed pages is a blank sheet;
+    // before the first and after the last it feeds none.
     void EndPage() {
         EndRun();
-        if (marked) pages.push_back(std::move(page));
+        if (marked) {
+            pages.insert(pages.end(), blank, Page{});
+            blank = 0;
+            pages.push_back(std::move(page));
+        } else if (!pages.empty()) {
+            ++blank;
+        }
         page = Page{};
         marked = false;
         x = 0;
