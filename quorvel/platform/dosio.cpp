@@ -320,6 +320,8 @@ void PrintDone() { Printer::EndJob(); }
 
 bool PrintJobFailed() { return Printer::LastJobFailed(); }
 
+std::string_view PrintJobError() { return Printer::LastError(); }
+
 int CriticalMarker() { return state.marker; }
 
 void Reset() {

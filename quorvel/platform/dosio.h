@@ -151,6 +151,7 @@ IoResult PrintNewLine();
 IoResult PrintFormFeed();
 void PrintDone();        // the end of a print job
 bool PrintJobFailed();   // the last job ended could not be delivered
+std::string_view PrintJobError();  // why, in words (may be empty)
 
 // What went wrong, in a few words ("Access denied", "Read fault"), for a
 // message; writing tells a write fault from a read fault.
