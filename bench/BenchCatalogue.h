@@ -137,7 +137,7 @@ inline std::vector<param::Entry> Entries(int count = file::kCapacity) {
 
 // The entries put in the table, flags as after an import.
 inline void Fill(const std::vector<param::Entry>& entries) {
-    file::EntryTable& t = file::Table();
+    file::EntryTable& t = file::TableForTests();
     std::copy(entries.begin(), entries.end(), t.entries);
     t.count = static_cast<int>(entries.size());
     t.inOrder = false;

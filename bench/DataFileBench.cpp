@@ -62,9 +62,9 @@ void BM_SaveFullDataFile(benchmark::State& state) {
     WriteFullFile("FULL.DAT");
     file::ResetTable();
     file::LoadEntries("FULL.DAT", false);
-    std::strcpy(file::Table().name, "FULL");
+    std::strcpy(file::TableForTests().name, "FULL");
     for (auto _ : state) {
-        file::Table().changed = true;
+        file::TableForTests().changed = true;
         file::SaveDataFile();
     }
     state.SetItemsProcessed(state.iterations() * file::kCapacity);

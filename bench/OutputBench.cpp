@@ -69,7 +69,7 @@ void OpenFile() {
     selection::Reset();
     report::Reset();
     run::Reset();
-    file::EntryTable& t = file::Table();
+    file::EntryTable& t = file::TableForTests();
     t.count = 0;
     t.entries[t.count++] = BenchCatalogue::MakeEntry("87-133", "3,5,8-15", "Golden Gate Bridge", '6');
     t.inOrder = true;

@@ -73,7 +73,7 @@ std::string Fault(const std::string& bytes) {
     if (!hardLinks) FileFaults::Fail(FileFaults::Call::Link, 1, EPERM, true);
     for (unsigned serial = 1;; ++serial) {
         const std::string bytes = TableOf(serial);
-        file::EntryTable& t = file::Table();
+        file::EntryTable& t = file::TableForTests();
         std::memcpy(t.entries, bytes.data(), static_cast<std::size_t>(kEntries) * 62);
         t.count = kEntries;
         t.changed = true;

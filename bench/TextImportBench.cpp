@@ -16,7 +16,7 @@ void BM_ImportTextFile(benchmark::State& state) {
     BenchCatalogue::ResetModules();
     BenchCatalogue::WriteTextFile("FULL.TXT", BenchCatalogue::Entries());
     for (auto _ : state) {
-        file::Table().count = 0;
+        file::TableForTests().count = 0;
         dosio::FileHandle handle = 0;
         if (dosio::Open(handle, "FULL.TXT", 0) != dosio::IoResult::ok) std::abort();
         const file::ImportResult result = file::ReadTextEntries(handle);

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzScratch::Enter();
     QuorvelFuzz::ResetModules();
 
-    file::EntryTable& t = file::Table();
+    file::EntryTable& t = file::TableForTests();
     const int before = (data[0] & 1) != 0 ? file::kCapacity - (data[0] >> 1) % 12 : (data[0] >> 1) % 4;
     for (int i = 0; i < before; ++i) {
         param::BlankEntry(t.entries[i]);

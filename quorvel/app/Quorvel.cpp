@@ -206,14 +206,14 @@ bool RescueOnTheWayOut() {
 bool OpenAnother(int count) {
     if (count == 0) {
         file::SaveDataFile();
-    } else if (file::Table().changed &&
+    } else if (file::Changed() &&
                Menu::AskYesNo("Sort & save the current file (y/n)?", kCompleteHelpPage)) {
-        if (!file::Table().inOrder) file::SortCommand();
+        if (!file::InOrder()) file::SortCommand();
         // A save given up at its retry keeps the file open with its changes,
         // back at the main menu, instead of emptying the table unsaved.
         if (!file::SaveDataFile()) return false;
     }
-    file::EntryCount(true);
+    file::Clear();
     misc::DrawBaseScreen();
     while (!file::OpenDataFile())
         if (Menu::AskYesNo("Exit the program (y/n)?", kCompleteHelpPage)) return true;
@@ -224,7 +224,7 @@ bool OpenAnother(int count) {
 }  // namespace
 
 bool CompleteMenu() {
-    const int count = file::EntryCount(false);
+    const int count = file::EntryCount();
     for (;;) {
         misc::ShowHints(HintSet::ColumnMenuHints);
         const char key = Menu::ColumnMenu(0, Menu::kCompleteMenu);
@@ -235,7 +235,7 @@ bool CompleteMenu() {
                 if (count > 0) file::SaveDataFile();
                 return false;
             case 'E':
-                if (!file::Table().inOrder) {
+                if (!file::InOrder()) {
                     misc::ShowMessage(MessageArea::HintLine, "Choose how to sort before saving.");
                     file::SortCommand();
                     Place::ClearScreen();
@@ -246,7 +246,7 @@ bool CompleteMenu() {
                     file::SaveDataFile();
                     return true;
                 }
-                if (!file::Table().changed) return true;
+                if (!file::Changed()) return true;
                 if (Menu::AskYesNo("Exit without updating (y/n)?", kCompleteHelpPage)) return true;
                 break;
             case 'O':

@@ -5,7 +5,6 @@
 #include "toolkit/info.h"
 #include "app/screen.h"
 #include "platform/Keyboard.h"
-#include "store/Customisation.h"
 #include "store/file.h"
 #include "toolkit/Edit.h"
 #include "toolkit/Menu.h"
@@ -34,7 +33,7 @@ bool justDeleted = false;
 // Where each key of the bar leaves the remembered choice.
 constexpr int kTop = 0, kMiddle = 1, kBottom = 2, kPlace = 3, kLine = 4, kHelp = 5;
 
-file::EntryTable& Table() { return file::Table(); }
+const file::EntryTable& Table() { return file::Table(); }
 int Count() { return file::Table().count; }
 int Top() { return file::Table().reviewTop; }
 int Current() { return file::Table().reviewLine; }
@@ -62,25 +61,13 @@ void DrawMarks() {
     Wstring::WriteRole(ColourRole::Info, "<");
 }
 
-void RemoveAt(int index) {
-    file::EntryTable& t = Table();
-    std::memmove(&t.entries[index], &t.entries[index + 1],
-                 sizeof(param::Entry) * static_cast<std::size_t>(t.count - index - 1));
-    --t.count;
-}
-
 void DeleteCurrent() {
-    file::EntryTable& t = Table();
     const int current = Current();
     EntryLine(current, kMarkRow, true);
     misc::ShowMessage(MessageArea::MessageLine, "Delete this record (y/n)?");
     if (Menu::YesNoKey()) {
-        t.undeleted = t.entries[current];
-        t.undeleteHeld = true;
+        file::Remove(current, true);
         justDeleted = true;
-        t.changed = true;
-        RemoveAt(current);
-        t.inOrder = t.count == 0;
         BlankLine(kMarkRow);
     } else {
         EntryLine(current, kMarkRow, false);
@@ -89,14 +76,10 @@ void DeleteCurrent() {
 }
 
 void Undelete() {
-    file::EntryTable& t = Table();
     const int current = Current();
     justDeleted = false;
-    std::memmove(&t.entries[current + 1], &t.entries[current],
-                 sizeof(param::Entry) * static_cast<std::size_t>(t.count - current));
-    t.entries[current] = t.undeleted;
-    ++t.count;
-    EntryLine(current, kMarkRow, false);
+    if (file::Undelete(current)) EntryLine(current, kMarkRow, false);
+    else Sounds::ErrorBeep();
 }
 
 void ModifyHelp() {
@@ -187,7 +170,7 @@ void EmptyLocateAreas() {
 }  // namespace
 
 void ShowWindow(int top) {
-    file::EntryTable& t = Table();
+    const file::EntryTable& t = Table();
     justDeleted = false;
     DrawMarks();
     if (top < kLowestTop) {
@@ -202,8 +185,7 @@ void ShowWindow(int top) {
             BlankLine(kFirstRow + r);
         }
     }
-    t.reviewTop = top;
-    t.reviewLine = top + (kMarkRow - kFirstRow);
+    file::SetReviewPosition(top, top + (kMarkRow - kFirstRow));
     file::ShowCount(false);
 }
 
@@ -297,7 +279,7 @@ void Browse() {
 }
 
 void ModifyCurrent() {
-    file::EntryTable& t = Table();
+    const file::EntryTable& t = Table();
     if (!OnEntry()) return;
     screen::SetFormMode(screen::FormMode::Modifying);
     Edit::SetQuitConfirm(screen::ConfirmLeaveForm);
@@ -320,16 +302,14 @@ void ModifyCurrent() {
 
     if (!quit) {
         if (screen::AnyFieldFilled(fields)) {
-            screen::StoreFields(fields, t.entries[remembered]);
-            t.changed = true;
-            t.inOrder = false;
+            param::Entry changed = t.entries[remembered];
+            screen::StoreFields(fields, changed);
+            file::Replace(remembered, changed);
         } else {
             misc::ShowMessage(MessageArea::MessageLine, "Delete this entry (y/n)?");
             if (Menu::YesNoKey()) {
                 const bool wasLast = remembered == t.count - 1;
-                RemoveAt(remembered);
-                t.changed = true;
-                t.inOrder = false;
+                file::Remove(remembered, false);
                 if (wasLast) --remembered;
             }
         }

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "toolkit/info.h"
-#include "store/Customisation.h"
 #include "store/file.h"
 #include "toolkit/Menu.h"
 #include "toolkit/Place.h"
@@ -95,7 +94,7 @@ void StoreFields(std::span<const Edit::FieldDescriptor, 4> fields, param::Entry&
 }
 
 void AddEntries() {
-    file::EntryTable& table = file::Table();
+    const file::EntryTable& table = file::Table();
     misc::ShowHints(misc::HintSet::AddHints);
     file::ApplyCustomisation();
     DrawEntryForm();
@@ -118,11 +117,10 @@ void AddEntries() {
         Edit::FieldDescriptor fields[4];
         if (!EntryFormInput(fields)) break;
         if (AnyFieldFilled(fields)) {
-            StoreFields(fields, table.entries[table.count]);
-            ++table.count;
+            param::Entry entry;
+            StoreFields(fields, entry);
+            file::Append(entry);
             file::ShowCount(true);
-            table.changed = true;
-            table.inOrder = false;
         }
     }
 

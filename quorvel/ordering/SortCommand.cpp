@@ -1,12 +1,12 @@
 #include "ordering/SortCommand.h"
 
+#include <span>
 #include <string_view>
 
 #include "toolkit/info.h"
 #include "ordering/pattern.h"
 #include "ordering/qsort.h"
 #include "platform/Keyboard.h"
-#include "store/Customisation.h"
 #include "store/file.h"
 #include "toolkit/Menu.h"
 #include "toolkit/Place.h"
@@ -16,18 +16,18 @@
 namespace file {
 
 void SortEntries(char style) {
-    EntryTable& t = Table();
-    if (t.count <= 1) return;
+    const std::span<param::Entry> entries = EntriesForSort();
+    if (entries.size() <= 1) return;
     misc::ShowMessage(misc::MessageArea::HintLine, " ");
-    t.changed = true;
-    t.inOrder = true;
+    MarkSorted();
     const std::string_view message = style == 'S'   ? "sorting ...   (Standard)"
                           : style == 'M' ? "sorting ...   (Method)"
                                          : "sorting ...   (ASCII)";
     misc::ShowMessage(misc::MessageArea::MessageLine, message);
     Place::SetCursor(0, 11);
-    Qsort::SortTable(t.entries, t.count - 1, pattern::OrderOf(style));
-    Sounds::SortSweep(t.count);
+    const int count = static_cast<int>(entries.size());
+    Qsort::SortTable(entries.data(), count - 1, pattern::OrderOf(style));
+    Sounds::SortSweep(count);
     Place::ClearScreen();
     misc::ShowMessage(misc::MessageArea::MessageLine, "Sort Completed.");
 }

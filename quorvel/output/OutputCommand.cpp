@@ -91,7 +91,7 @@ bool OutputByMenu() {
 bool OutputCommand() {
     selection::ResetForCommand();
     report::ResetForCommand();
-    if (file::GetStateFlag(1) == 1) {
+    if (file::InOrder()) {
         selection::SetAskToSort(false);
         selection::SetRangeOrder(0);
     } else {

@@ -45,7 +45,7 @@ void Prepare() {
         if (selection::RangeOrder() == 0) file::SortCommand();
         else file::SortEntries(selection::RangeOrder());
     }
-    if (file::Table().inOrder && file::Table().changed) {
+    if (file::InOrder() && file::Changed()) {
         misc::DrawBaseScreen();
         if (Menu::AskYesNo("Write the current entries to disk first (y/n)?", kExitHelpPage)) file::SaveDataFile();
     }

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "store/file.h"
 
 namespace file {
 namespace {
@@ -44,19 +43,16 @@ void SetPrompts(const PromptSet& prompts) { current = prompts; }
 
 const PromptSet& CurrentPrompts() { return current; }
 
-void ApplyCustomisation() {
-    EntryTable& t = Table();
+Customisation ReadCustomisation(std::span<const param::Entry> entries) {
+    const int count = static_cast<int>(entries.size());
+    Customisation result{0, DefaultPrompts()};
     PromptSet working = DefaultPrompts();
-    SetPrompts(working);
-    bool linesSet = false, labelsSet = false, sortSet = false;
+    bool linesSet = false, labelsSet = false;
 
     // The first entry decides whether any customisation is looked at.
-    if (t.count == 0 || (t.entries[0].fileNo[0] != '!' && t.entries[0].fileNo[1] != '!')) {
-        t.sortChoice = 0;
-        return;
-    }
-    for (int i = 0; i < kLegendLines && i < t.count; ++i) {
-        const param::Entry& e = t.entries[i];
+    if (count == 0 || (entries[0].fileNo[0] != '!' && entries[0].fileNo[1] != '!')) return result;
+    for (int i = 0; i < kLegendLines && i < count; ++i) {
+        const param::Entry& e = entries[static_cast<std::size_t>(i)];
         if (e.fileNo[0] != '!' || e.fileNo[1] != '!') {
             std::memset(working.legend[i], 0, kLegendWidth);
             continue;
@@ -68,10 +64,7 @@ void ApplyCustomisation() {
             std::memset(working.legend[i], 0, kLegendWidth);
         }
         const char letter = Upper(e.fileNo[2]);
-        if (letter == 'S' || letter == 'M' || letter == 'A') {
-            t.sortChoice = letter;
-            sortSet = true;
-        }
+        if (letter == 'S' || letter == 'M' || letter == 'A') result.sortChoice = letter;
         if (i < kLabels && e.section[0] >= '0' && e.section[0] <= '6') {
             bool text = false;
             for (std::size_t k = 3; k < 14; ++k) text = text || AboveSpace(e.section[k]);
@@ -82,9 +75,9 @@ void ApplyCustomisation() {
         }
     }
     if (linesSet)
-        for (int i = t.count; i < kLegendLines; ++i) std::memset(working.legend[i], 0, kLegendWidth);
-    if (!sortSet) t.sortChoice = 0;
-    if (linesSet || labelsSet) SetPrompts(working);
+        for (int i = count; i < kLegendLines; ++i) std::memset(working.legend[i], 0, kLegendWidth);
+    if (linesSet || labelsSet) result.prompts = working;
+    return result;
 }
 
 void ResetCustomisation() { current = kDefaults; }

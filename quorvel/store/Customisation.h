@@ -7,6 +7,9 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
+
+#include "store/param.h"
 
 namespace file {
 
@@ -27,9 +30,14 @@ PromptSet DefaultPrompts();
 void SetPrompts(const PromptSet& prompts);
 const PromptSet& CurrentPrompts();
 
-// Reads the customisation entries of the table: sets the table's sort
-// choice and makes the resulting prompt set current.
-void ApplyCustomisation();
+// What the customisation entries among the first entries choose: the sort
+// letter ('S', 'M', 'A' or 0) and the prompt set (the defaults when they
+// set none).
+struct Customisation {
+    char sortChoice = 0;
+    PromptSet prompts;
+};
+Customisation ReadCustomisation(std::span<const param::Entry> entries);
 
 // The default prompts current again (for tests).
 void ResetCustomisation();

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "toolkit/info.h"
-#include "store/Customisation.h"
 #include "store/FilePrompt.h"
 #include "platform/DataLock.h"
 #include "platform/Keyboard.h"
@@ -39,12 +38,6 @@ void Blank(MessageArea area) { misc::ShowMessage(area, " "); }
 std::string DataName() { return std::string(Table().name, strnlen(Table().name, sizeof Table().name)); }
 
 std::string WithExtension(std::string_view extension) { return DataName() + std::string(extension); }
-
-void SetDataName(std::string_view name) {
-    EntryTable& t = Table();
-    std::memset(t.name, 0, sizeof t.name);
-    std::memcpy(t.name, name.data(), std::min(name.size(), kDataNameLength));
-}
 
 // The drive and directory current when the data file was opened become
 // current again, so that its files are written where it was read.
@@ -83,7 +76,7 @@ void PressAnyKey(std::string_view hint) {
 // be wholly on the disk before it takes the data file's name, and a step
 // that fails leaves name.DAT as it was.
 bool WriteDataFile() {
-    EntryTable& t = Table();
+    const EntryTable& t = Table();
     if (t.count > 0) {
         const std::string fresh = WithExtension(".NEW");
         const std::string backup = WithExtension(".BAK");
@@ -122,8 +115,7 @@ bool WriteDataFile() {
             return false;
         }
     }
-    t.changed = false;
-    t.inOrder = true;
+    MarkSaved();
     return true;
 }
 
@@ -146,25 +138,24 @@ bool StartNewFile() {
     }
     DataLock::Take(WithExtension(".DAT"));
     misc::ShowMessage(MessageArea::MessageLine, "New data file started.");
-    Table().count = 0;
-    Table().sortChoice = 0;
+    Clear();
     return true;
 }
 
 }  // namespace
 
 bool OpenDataFile() {
-    EntryTable& t = Table();
-    t.inOrder = true;
-    t.changed = false;
     // The file opened before is no longer the open data file.
     DataLock::Release();
     for (;;) {
         std::string name;
         if (!FilePrompt("Data filename to access: ", ".DAT", "*.DAT", name, ListMode::Pick)) return false;
         SetDataName(name);
-        dosio::GetDrive(t.drive);
-        if (dosio::GetDirectory(t.directory) != IoResult::ok) t.directory[0] = '\0';
+        char drive = 0;
+        char directory[dosio::kPathCapacity] = {};
+        dosio::GetDrive(drive);
+        if (dosio::GetDirectory(directory) != IoResult::ok) directory[0] = '\0';
+        SetDataPlace(drive, directory);
         dosio::FileHandle handle = 0;
         const IoResult opened = NamesAFile(DataName()) ? dosio::Open(handle, WithExtension(".DAT"), 0) : IoResult::notFound;
         if (opened == IoResult::ok) {
@@ -199,9 +190,10 @@ bool OpenDataFile() {
 }
 
 bool LoadEntries(std::string_view fullName, bool customise) {
-    EntryTable& t = Table();
-    t.count = 0;
-    t.sortChoice = 0;
+    // The records are read here and go into the table together.
+    static param::Entry records[kCapacity];
+    int count = 0;
+    Clear();
     dosio::FileHandle handle = 0;
     if (dosio::Open(handle, fullName, 0) != IoResult::ok) return false;
     // The message stays on the screen while the records are read: nothing
@@ -209,34 +201,36 @@ bool LoadEntries(std::string_view fullName, bool customise) {
     misc::ShowMessage(MessageArea::MessageLine, "reading data ...");
     for (;;) {
         Keyboard::CheckSignals();
-        const dosio::FilePosition at = dosio::MakePosition(static_cast<std::uint16_t>(t.count), sizeof(param::Entry));
+        const dosio::FilePosition at = dosio::MakePosition(static_cast<std::uint16_t>(count), sizeof(param::Entry));
         char ch = kEndByte;
         if (dosio::SetPosition(handle, at) != IoResult::ok) break;
         // The end byte, or the end of a file that lacks it, ends the records.
         if (dosio::ReadChar(handle, ch) != IoResult::ok || ch == kEndByte) break;
         std::uint16_t actual = 0;
         const IoResult r = dosio::SetPosition(handle, at) == IoResult::ok
-                               ? dosio::ReadBytes(handle, &t.entries[t.count], sizeof(param::Entry), actual)
+                               ? dosio::ReadBytes(handle, &records[count], sizeof(param::Entry), actual)
                                : IoResult::failed;
         if (r != IoResult::ok) {
             dosio::Close(handle);
+            Load({records, static_cast<std::size_t>(count)});
             return false;
         }
         // A remainder shorter than a record is no entry.
         if (actual < sizeof(param::Entry)) break;
-        if (++t.count == kCapacity) {
+        if (++count == kCapacity) {
             misc::ShowMessage(MessageArea::MessageLine, kMaximumMessage);
             break;
         }
     }
     dosio::Close(handle);
+    Load({records, static_cast<std::size_t>(count)});
     if (customise) ApplyCustomisation();
     Blank(MessageArea::MessageLine);
     return true;
 }
 
 bool SaveDataFile() {
-    EntryTable& t = Table();
+    const EntryTable& t = Table();
     for (;;) {
         if (t.count == 0) {
             // Removed where it was opened: in the directory current now a

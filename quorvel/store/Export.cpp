@@ -113,7 +113,7 @@ bool DataFile(std::string_view name, Format format, std::string& out, std::strin
         return false;
     }
     dosio::Close(handle);
-    file::EntryTable& table = file::Table();
+    const file::EntryTable& table = file::Table();
     if (!file::LoadEntries(fullName, false)) {
         error = Cp437::ToUtf8(fullName) + ": the file cannot be read";
         return false;

@@ -53,12 +53,12 @@ bool Skip(dosio::FileHandle handle) {
 }  // namespace
 
 ImportResult ReadTextEntries(dosio::FileHandle handle) {
-    EntryTable& table = Table();
-    const int before = table.count;
-    // The entries are read into the places after the table's entries and
-    // counted in only when the import ends well, so that the table is never
-    // seen holding part of a file (a rescue copy written on a hangup while
-    // the file is read holds the table as it was before).
+    // The entries are read aside and join the table only when the import
+    // ends well, so that the table is never seen holding part of a file (a
+    // rescue copy written on a hangup while the file is read holds the
+    // table as it was before).
+    static param::Entry read[kCapacity];
+    const int before = Table().count;
     int count = before;
     bool lineStart = true;
     ImportResult result;
@@ -98,7 +98,7 @@ ImportResult ReadTextEntries(dosio::FileHandle handle) {
             break;
         }
         lineStart = false;
-        param::Entry& entry = table.entries[count];
+        param::Entry& entry = read[count - before];
         param::BlankEntry(entry);
         if (dosio::SetPosition(handle, position) != IoResult::ok || !ReadFileNo(handle, entry.fileNo) ||
             !Skip(handle) || !ReadField(handle, entry.section, param::kSectionWidth) || !Skip(handle) ||
@@ -124,21 +124,19 @@ ImportResult ReadTextEntries(dosio::FileHandle handle) {
     dosio::Close(handle);
 
     if (result.good) {
-        table.count = count;
-        result.added = table.count - before;
+        result.added = AppendEntries({read, static_cast<std::size_t>(count - before)});
         char text[32];
         std::snprintf(text, sizeof text, "%3d entries added.", result.added);
         misc::ShowMessage(MessageArea::MessageLine, text);
         ShowCount(true);
     } else {
-        table.count = before;
         result.full = false;
     }
     return result;
 }
 
 void ReadTextFile() {
-    EntryTable& table = Table();
+    const EntryTable& table = Table();
     misc::ShowMessage(MessageArea::HintLine, "Read from a text file.");
     misc::ShowHints(misc::HintSet::ExitOnlyHint);
 
@@ -160,8 +158,6 @@ void ReadTextFile() {
                 HoldMessage();
             } else {
                 misc::ShowMessage(MessageArea::MessageLine, "reading file ...");
-                table.changed = true;
-                table.inOrder = false;
                 const ImportResult result = ReadTextEntries(handle);
                 ShowCount(true);
                 if (result.full) {

@@ -17,7 +17,7 @@ protected:
         file::ResetCustomisation();
     }
     static void Entries(std::initializer_list<param::Entry> entries) {
-        file::EntryTable& t = file::Table();
+        file::EntryTable& t = file::TableForTests();
         t.count = 0;
         for (const param::Entry& e : entries) t.entries[t.count++] = e;
     }

@@ -59,9 +59,9 @@ protected:
     static void LoadChanged(const char* name = "CAT") {
         file::ResetTable();
         ASSERT_TRUE(file::LoadEntries(std::string(name) + ".DAT", false));
-        std::strncpy(file::Table().name, name, file::kDataNameLength);
-        file::Table().drive = 0;
-        file::EntryTable& t = file::Table();
+        std::strncpy(file::TableForTests().name, name, file::kDataNameLength);
+        file::TableForTests().drive = 0;
+        file::EntryTable& t = file::TableForTests();
         std::memcpy(&t.entries[t.count], Record("NEW").data(), 62);
         ++t.count;
         t.changed = true;
@@ -111,7 +111,7 @@ TEST_F(DataFileFaultsTest, AnOpenThatFailsForAnyReasonButAMissingFileAsksForTheN
         AtWait([] { EXPECT_EQ(Text(4, 19, 25), "Data filename to access: "); });
         Keys("cat\n");
         ASSERT_TRUE(file::OpenDataFile());
-        EXPECT_EQ(file::EntryCount(false), 5);
+        EXPECT_EQ(file::EntryCount(), 5);
         EXPECT_EQ(TempDir::read("CAT.DAT"), kOld);
     }
 }

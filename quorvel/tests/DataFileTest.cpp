@@ -42,7 +42,7 @@ std::string Records(int n, std::string_view prefix = "R") {
 std::string FileNo(int position) { return std::string(file::Table().entries[position].fileNo, 12); }
 
 void Append(std::string_view fileNo) {
-    file::EntryTable& t = file::Table();
+    file::EntryTable& t = file::TableForTests();
     std::memcpy(&t.entries[t.count], Record(fileNo).data(), 62);
     ++t.count;
     t.changed = true;
@@ -81,13 +81,13 @@ TEST_F(DataFileTest, ANewFileAnsweredYesIsOneEndByteAndReopensEmpty) {
     ASSERT_TRUE(file::OpenDataFile());
     EXPECT_EQ(Trimmed(24), "New data file started.");
     EXPECT_EQ(TempDir::read("rolls.DAT"), "\x1a");
-    EXPECT_EQ(file::EntryCount(false), 0);
+    EXPECT_EQ(file::EntryCount(), 0);
     EXPECT_STREQ(file::Table().name, "rolls");
     EXPECT_TRUE(file::Table().inOrder);
     EXPECT_FALSE(file::Table().changed);
 
     Open("rolls");
-    EXPECT_EQ(file::EntryCount(false), 0);
+    EXPECT_EQ(file::EntryCount(), 0);
     EXPECT_EQ(Text(75, 23, 3), "  0");
 }
 
@@ -97,7 +97,7 @@ TEST_F(DataFileTest, NoToTheNewFileQuestionAsksForTheNameAgain) {
     AtWait([] { EXPECT_EQ(Text(4, 19, 25), "Data filename to access: "); });
     Keys("known\n");
     ASSERT_TRUE(file::OpenDataFile());
-    EXPECT_EQ(file::EntryCount(false), 2);
+    EXPECT_EQ(file::EntryCount(), 2);
     EXPECT_STREQ(file::Table().name, "known");
 }
 
@@ -154,9 +154,9 @@ TEST_F(DataFileTest, NamesDosRefusesStartNoFileButOneOnTheDiskIsWorkedOn) {
     AtWait([] { EXPECT_EQ(Text(5, 3, 7), "A?B.DAT"); });
     Enter();
     ASSERT_TRUE(file::OpenDataFile());
-    EXPECT_EQ(file::EntryCount(false), 2);
+    EXPECT_EQ(file::EntryCount(), 2);
     Append("NEW-1");
-    file::Table().inOrder = true;
+    file::TableForTests().inOrder = true;
     file::SaveDataFile();
     EXPECT_FALSE(file::Table().changed);
     EXPECT_EQ(TempDir::read("A?B.DAT"), Records(2) + Record("NEW-1") + "\x1a");
@@ -182,7 +182,7 @@ TEST_F(DataFileTest, ANameEmptyBeforeItsDotOpensAndStartsNothing) {
         });
         Keys("x");
         EXPECT_FALSE(file::OpenDataFile());
-        EXPECT_EQ(file::EntryCount(false), 0);
+        EXPECT_EQ(file::EntryCount(), 0);
         EXPECT_EQ(TempDir::read(".DAT"), Records(2) + "\x1a");
         EXPECT_EQ(TempDir::read("sub/.DAT"), Records(2) + "\x1a");
     }
@@ -193,7 +193,7 @@ TEST_F(DataFileTest, OpeningLoadsTheRecordsShowsTheCountAndAppliesCustomisation)
     bytes += Records(3);
     TempDir::write("CAT.DAT", bytes + "\x1a");
     Open("cat.dat");
-    EXPECT_EQ(file::EntryCount(false), 4);
+    EXPECT_EQ(file::EntryCount(), 4);
     EXPECT_EQ(FileNo(1), Record("R0").substr(0, 12));
     EXPECT_EQ(file::SortChoice(), 'M');
     EXPECT_EQ(Text(75, 23, 3), "  4");
@@ -221,11 +221,11 @@ TEST_F(DataFileTest, LoadingTakesOnlyWholeRecordsAndAtMost950) {
     for (const auto& c : cases) {
         TempDir::write("T.DAT", c.bytes);
         EXPECT_TRUE(file::LoadEntries("T.DAT", false)) << c.what;
-        EXPECT_EQ(file::EntryCount(false), c.count) << c.what;
+        EXPECT_EQ(file::EntryCount(), c.count) << c.what;
     }
     EXPECT_EQ(FileNo(949), Record("R949").substr(0, 12));
     EXPECT_FALSE(file::LoadEntries("ABSENT.DAT", false));
-    EXPECT_EQ(file::EntryCount(false), 0);
+    EXPECT_EQ(file::EntryCount(), 0);
 }
 
 TEST_F(DataFileTest, SavingAnUnchangedTableWritesNothing) {
@@ -315,7 +315,7 @@ TEST_F(DataFileTest, AFailedWriteShowsTheRetryDialogueAndKeepsTheDataFile) {
     Esc();
     file::SaveDataFile();
     EXPECT_TRUE(file::Table().changed);
-    EXPECT_EQ(file::EntryCount(false), 3);
+    EXPECT_EQ(file::EntryCount(), 3);
     EXPECT_EQ(TempDir::read("CAT.DAT"), Records(2) + "\x1a");
     EXPECT_EQ(Trimmed(24), "");
 }
@@ -389,8 +389,8 @@ TEST_F(DataFileTest, ASaveKilledAtAnyStepLeavesTheOldOrTheNewDataFile) {
         std::filesystem::remove("CAT.BAK");
         file::ResetTable();
         ASSERT_TRUE(file::LoadEntries("CAT.DAT", false));
-        std::strcpy(file::Table().name, "CAT");
-        file::Table().drive = 0;
+        std::strcpy(file::TableForTests().name, "CAT");
+        file::TableForTests().drive = 0;
         Append("NEW");
         const std::string newBytes = Records(5, "OLD") + Record("NEW") + "\x1a";
 

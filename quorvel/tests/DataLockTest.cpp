@@ -117,14 +117,14 @@ TEST_F(DataLockTest, AFileInUseIsRefusedAndThePromptAsksAgain) {
     });
     Keys("other\n");
     ASSERT_TRUE(file::OpenDataFile());
-    EXPECT_EQ(file::EntryCount(false), 2);
+    EXPECT_EQ(file::EntryCount(), 2);
     EXPECT_FALSE(OthersCanLock(dir.path() + "/OTHER.DAT"));
 
     // Once the other program has let go, the file opens.
     other.Let();
     Keys("photos\n");
     ASSERT_TRUE(file::OpenDataFile());
-    EXPECT_EQ(file::EntryCount(false), 1);
+    EXPECT_EQ(file::EntryCount(), 1);
     EXPECT_TRUE(OthersCanLock(dir.path() + "/OTHER.DAT"));
     EXPECT_FALSE(OthersCanLock(dir.path() + "/PHOTOS.DAT"));
 }
@@ -134,7 +134,7 @@ TEST_F(DataLockTest, TheLockStaysWithTheDataFileAcrossSaves) {
     ASSERT_TRUE(file::OpenDataFile());
     EXPECT_FALSE(OthersCanLock(dir.path() + "/fresh.DAT"));
     for (int save = 0; save < 2; ++save) {
-        file::EntryTable& t = file::Table();
+        file::EntryTable& t = file::TableForTests();
         std::memcpy(&t.entries[t.count++], Entry("R" + std::to_string(save)).data(), 62);
         t.changed = true;
         file::SaveDataFile();
@@ -150,7 +150,7 @@ TEST_F(DataLockTest, AReadOnlyFileSystemDoesNotStopTheProgram) {
         ASSERT_TRUE(dir.remountReadOnly());
         Keys("ro/cat\n");
         ASSERT_TRUE(file::OpenDataFile());
-        EXPECT_EQ(file::EntryCount(false), 1);
+        EXPECT_EQ(file::EntryCount(), 1);
     });
 }
 

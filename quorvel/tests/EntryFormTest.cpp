@@ -35,7 +35,7 @@ protected:
     }
     // A freshly opened data file of n entries.
     static void Fill(int n) {
-        file::EntryTable& t = file::Table();
+        file::EntryTable& t = file::TableForTests();
         for (int i = 0; i < n; ++i) t.entries[i] = MakeEntry("87-" + std::to_string(i + 1), "", "old");
         t.count = n;
         t.inOrder = true;
@@ -69,7 +69,7 @@ TEST_F(EntryFormTest, TheFormStandsBetweenColonsWithItsLegend) {
 }
 
 TEST_F(EntryFormTest, TheFormShowsTheDataFilesOwnPrompts) {
-    file::EntryTable& t = file::Table();
+    file::EntryTable& t = file::TableForTests();
     t.entries[0] = MakeEntry("!!ascii", "1. Last Name", "0 - Name       5 - Work Phone", '1');
     t.count = 1;
     Esc();
@@ -130,7 +130,7 @@ TEST_F(EntryFormTest, AnAllBlankFormStoresNothing) {
 }
 
 TEST_F(EntryFormTest, OnlyADescNumberIsStored) {
-    file::Table().inOrder = true;
+    file::TableForTests().inOrder = true;
     Keys("\n\n\n5\n");
     std::string row3, countField;
     AtWait([&] {
@@ -299,7 +299,7 @@ TEST_F(EntryFormTest, AnyFieldFilledLooksAtEveryField) {
 }
 
 TEST_F(EntryFormTest, AnEntryLineHasItsFieldsInFixedColumns) {
-    file::EntryTable& t = file::Table();
+    file::EntryTable& t = file::TableForTests();
     t.entries[0] = MakeEntry("87-133", "3,5,8-15", "Golden Gate Bridge", '6');
     t.entries[0].description[6] = '\0';  // a NUL ends the field's text
     t.count = 1;

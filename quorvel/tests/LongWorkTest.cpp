@@ -47,7 +47,7 @@ protected:
     }
     // The table holds n entries of the data file CAT, changed or not.
     static void Fill(int n, bool changed) {
-        file::EntryTable& t = file::Table();
+        file::EntryTable& t = file::TableForTests();
         for (int i = 0; i < n; ++i) t.entries[i] = MakeEntry("87-" + std::to_string(n - i));
         t.count = n;
         t.changed = changed;

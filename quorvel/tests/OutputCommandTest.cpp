@@ -70,13 +70,13 @@ protected:
                                 [](bool on) { screen::SetFormMode(on ? screen::FormMode::Modifying : screen::FormMode::None); },
                                 screen::ConfirmLeaveForm});
         Edit::SetQuitConfirm(screen::ConfirmLeaveForm);
-        std::strcpy(file::Table().name, "OPEN");
+        std::strcpy(file::TableForTests().name, "OPEN");
     }
     TempDir dir;
 
     // A freshly opened data file holding the entries, in order.
     static void Entries(std::initializer_list<param::Entry> entries) {
-        file::EntryTable& t = file::Table();
+        file::EntryTable& t = file::TableForTests();
         t.count = 0;
         for (const param::Entry& e : entries) t.entries[t.count++] = e;
         t.inOrder = true;
@@ -205,7 +205,7 @@ TEST_F(OutputCommandTest, FileNumberGroupsAreWrittenWhole) {
 
 TEST_F(OutputCommandTest, UnsortedEntriesFormTwoGroups) {
     Entries({MakeEntry("87-1", "", "Boats"), MakeEntry("87-2", "", "Sands"), MakeEntry("87-1", "", "Bridge")});
-    file::Table().inOrder = false;
+    file::TableForTests().inOrder = false;
     Keys("S");
     Script("M\n\nBRIDGE{F4}P");
     Keys("FF");
@@ -253,7 +253,7 @@ TEST_F(OutputCommandTest, LabelsPerFrame) {
     for (const auto& c : cases) {
         ResetAll();
         SetUp();
-        file::EntryTable& t = file::Table();
+        file::EntryTable& t = file::TableForTests();
         t.count = 0;
         for (const param::Entry& e : c.entries) t.entries[t.count++] = e;
         t.inOrder = true;
@@ -283,7 +283,7 @@ TEST_F(OutputCommandTest, MultiReportsInPickOrderAndKeepsTheTable) {
     TempDir::write("OPEN.DAT", Records({MakeEntry("O-1", "", "on disk")}));
     // The open file's table holds unsaved changes and its own prompts.
     Entries({MakeEntry("O-1", "", "on disk"), MakeEntry("N-1", "", "not saved")});
-    file::EntryTable& t = file::Table();
+    file::EntryTable& t = file::TableForTests();
     t.changed = true;
     t.inOrder = false;
     t.sortChoice = 'M';
@@ -341,7 +341,7 @@ TEST_F(OutputCommandTest, MultiReadsThePickedFilesFromTheDirectoryTheyWerePicked
         std::remove("REP.TXT");
         std::remove("sub/REP.TXT");
         Entries({MakeEntry("O-1")});
-        file::EntryTable& t = file::Table();
+        file::EntryTable& t = file::TableForTests();
         if (c.openedInSub) {
             ASSERT_EQ(chdir(sub.c_str()), 0);
             t.changed = true;
@@ -366,7 +366,7 @@ TEST_F(OutputCommandTest, MultiWithAnUnreadableFileKeepsTheTable) {
     TempDir::write("A.DAT", Records({MakeEntry("A-1", "", "from A")}));
     TempDir::write("B.DAT", Records({MakeEntry("B-1", "", "from B")}));
     Entries({MakeEntry("N-1", "", "not saved")});
-    file::Table().changed = true;
+    file::TableForTests().changed = true;
     Keys("M");
     Pick({"A.DAT", "B.DAT"});
     Keys("n");
@@ -394,7 +394,7 @@ TEST_F(OutputCommandTest, TerminateDuringMultiRescuesTheOpenFilesTable) {
     ThirtyEntries("C.DAT");
     TempDir::write("OPEN.DAT", Records({MakeEntry("O-1")}));
     Entries({MakeEntry("O-1"), MakeEntry("N-1")});
-    file::Table().changed = true;
+    file::TableForTests().changed = true;
     Keyboard::SetTerminateHook(Quorvel::TerminateHandler);
     Quorvel::SetEndHook(EndForTest);
     Keys("M");
@@ -420,7 +420,7 @@ TEST_F(OutputCommandTest, TerminateWhileWritingAReportRescuesTheTableAtOnce) {
     // The signal arrives once the report file is made, when nothing waits for
     // a key any more: the writing itself hears it, before the second line.
     Entries({MakeEntry("O-1"), MakeEntry("O-2"), MakeEntry("O-3")});
-    file::Table().changed = true;
+    file::TableForTests().changed = true;
     Keyboard::SetTerminateHook(Quorvel::TerminateHandler);
     Quorvel::SetEndHook(EndForTest);
     FileFaults::SetCallHook([](FileFaults::Call call, int) {
@@ -448,8 +448,8 @@ TEST_F(OutputCommandTest, TerminateWhileWritingAReportRescuesTheTableAtOnce) {
 TEST_F(OutputCommandTest, CtrlBreakAnsweredNoDuringMultiThenEscapeKeepsTheTable) {
     ThirtyEntries("C.DAT");
     Entries({MakeEntry("O-1"), MakeEntry("N-1")});
-    file::Table().changed = true;
-    file::Table().inOrder = false;
+    file::TableForTests().changed = true;
+    file::TableForTests().inOrder = false;
     Keyboard::SetBreakHook(Quorvel::BreakHandler);
     Keys("M");
     Pick({"C.DAT"});

@@ -44,7 +44,7 @@ protected:
         if (!sensitive) selection::UpperCaseValues(which);
     }
     static void Table(std::initializer_list<param::Entry> entries) {
-        file::EntryTable& t = file::Table();
+        file::EntryTable& t = file::TableForTests();
         t.count = 0;
         for (const param::Entry& e : entries) t.entries[t.count++] = e;
     }
@@ -228,7 +228,7 @@ TEST_F(OutputSelectionTest, GroupBoundsFollowTheFileNumberRuns) {
 }
 
 TEST_F(OutputSelectionTest, TheLastGroupOfAFullTableEndsAtTheLastEntry) {
-    file::EntryTable& t = file::Table();
+    file::EntryTable& t = file::TableForTests();
     for (int i = 0; i < file::kCapacity; ++i) t.entries[i] = MakeEntry(i < 900 ? std::to_string(i) : "LAST");
     t.count = file::kCapacity;
     int first = 0, last = 0;
@@ -296,7 +296,7 @@ TEST_F(OutputSelectionTest, FrameRangeOfAGroup) {
     };
     for (const auto& c : cases) {
         selection::Reset();
-        file::EntryTable& t = file::Table();
+        file::EntryTable& t = file::TableForTests();
         t.count = 0;
         for (const char* s : c.sections) t.entries[t.count++] = MakeEntry("87-1", s);
         if (*c.from != '\0') Bound(Set::From, "", c.from);

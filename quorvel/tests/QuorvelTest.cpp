@@ -48,7 +48,7 @@ std::string Cwd() {
 // What the test's Add entries command appends: as the entry form does, at
 // the end, changed set and in-order cleared.
 void AddOne() {
-    file::EntryTable& t = file::Table();
+    file::EntryTable& t = file::TableForTests();
     std::memcpy(&t.entries[t.count], Record(t.count % 2 ? "A-" + std::to_string(t.count) : "Z-" + std::to_string(t.count)).data(), 62);
     ++t.count;
     t.changed = true;
@@ -86,7 +86,7 @@ protected:
     void KeptAtTheMainMenuThenLeftUnsaved(int count) {
         AtMainMenu();
         AtWait([count] {
-            EXPECT_EQ(file::EntryCount(false), count);
+            EXPECT_EQ(file::EntryCount(), count);
             EXPECT_TRUE(file::Table().changed);
         });
         Complete('N');

@@ -37,14 +37,14 @@ protected:
     }
     // A freshly opened data file holding these File #s.
     static void Entries(std::initializer_list<std::string> fileNos) {
-        file::EntryTable& t = file::Table();
+        file::EntryTable& t = file::TableForTests();
         t.count = 0;
         for (const std::string& f : fileNos) t.entries[t.count++] = MakeEntry(f, "1-5", "about " + f, '1');
         t.inOrder = true;
         t.changed = false;
     }
     static void Numbered(int n) {
-        file::EntryTable& t = file::Table();
+        file::EntryTable& t = file::TableForTests();
         for (int i = 0; i < n; ++i) t.entries[i] = MakeEntry(std::to_string(i + 1));
         t.count = n;
         t.inOrder = true;
@@ -281,7 +281,7 @@ TEST_F(ReviewTest, AfterADeletionDownBringsTheNextEntryAndF8OnlyBeeps) {
 
 TEST_F(ReviewTest, DeletingTheLastEntryLeavesAnEmptyTableInOrder) {
     Entries({"A"});
-    file::Table().inOrder = false;
+    file::TableForTests().inOrder = false;
     Review::ShowWindow(-9);
     Key(keyspec::F7);
     Keys("y");
@@ -341,7 +341,9 @@ TEST_F(ReviewTest, ModifyWorksOnTheEntrysOwnRowAndF4AcceptsFromAnyField) {
     EXPECT_EQ(screen::GetFormMode(), screen::FormMode::None);
 }
 
-TEST_F(ReviewTest, AcceptingAnUnchangedModifyStillMarksTheTable) {
+// Accepted unchanged, the entry still counts as a change, but the same bytes
+// leave the table in the order it had.
+TEST_F(ReviewTest, AcceptingAnUnchangedModifyMarksTheTableChangedButInOrder) {
     Entries({"87-1"});
     Review::ShowWindow(-9);
     Enter();
@@ -350,7 +352,7 @@ TEST_F(ReviewTest, AcceptingAnUnchangedModifyStillMarksTheTable) {
     Review::Browse();
     EXPECT_EQ(FileNos(), "87-1 ");
     EXPECT_TRUE(file::Table().changed);
-    EXPECT_FALSE(file::Table().inOrder);
+    EXPECT_TRUE(file::Table().inOrder);
 }
 
 TEST_F(ReviewTest, EscInTheModifyLineChangesNothing) {

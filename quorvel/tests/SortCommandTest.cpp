@@ -19,7 +19,7 @@ protected:
         file::ResetCustomisation();
     }
     static void Entries(std::initializer_list<param::Entry> entries) {
-        file::EntryTable& t = file::Table();
+        file::EntryTable& t = file::TableForTests();
         t.count = 0;
         for (const param::Entry& e : entries) t.entries[t.count++] = e;
     }
@@ -62,11 +62,11 @@ TEST_F(SortCommandTest, TheDescNumberGroupInEachOrder) {
 
 TEST_F(SortCommandTest, SortingASortedTableSetsTheFlags) {
     Entries({MakeEntry("87-9"), MakeEntry("87-10"), MakeEntry("88-1")});
-    file::Table().inOrder = false;
+    file::TableForTests().inOrder = false;
     file::SortEntries('S');
     EXPECT_EQ(FileNos(), "87-9 87-10 88-1 ");
-    EXPECT_EQ(file::GetStateFlag(1), 1);
-    EXPECT_EQ(file::GetStateFlag(2), 1);
+    EXPECT_TRUE(file::InOrder());
+    EXPECT_TRUE(file::Changed());
     EXPECT_EQ(Scenario::Trimmed(24).substr(0, 15), "Sort Completed.");
     for (int row = 0; row < 24; ++row) EXPECT_EQ(Scenario::Trimmed(row), "") << row;  // the trail was cleared
 }
@@ -74,12 +74,12 @@ TEST_F(SortCommandTest, SortingASortedTableSetsTheFlags) {
 TEST_F(SortCommandTest, AOneEntryTableIsLeftAlone) {
     Entries({MakeEntry("87-9")});
     file::SortEntries('S');
-    EXPECT_EQ(file::GetStateFlag(1), 0);
-    EXPECT_EQ(file::GetStateFlag(2), 0);
+    EXPECT_FALSE(file::InOrder());
+    EXPECT_FALSE(file::Changed());
     EXPECT_EQ(Scenario::Trimmed(24), "");
     Entries({});
     file::SortEntries('A');
-    EXPECT_EQ(file::GetStateFlag(2), 0);
+    EXPECT_FALSE(file::Changed());
 }
 
 TEST_F(SortCommandTest, TheSweepFollowsTheSort) {
@@ -111,7 +111,7 @@ TEST_F(SortCommandTest, TheArrangeMenuPicksTheOrder) {
     file::SortCommand();
     EXPECT_TRUE(menuShown);
     EXPECT_EQ(FileNos(), "87-10 87-9 ");
-    EXPECT_EQ(file::GetStateFlag(2), 1);
+    EXPECT_TRUE(file::Changed());
     EXPECT_EQ(Scenario::Text(25, 1, 13), std::string(13, ' '));
 
     Scenario::Script("{Down}{Enter}");
@@ -124,8 +124,8 @@ TEST_F(SortCommandTest, EscLeavesTheMenuWithoutSorting) {
     Scenario::Script("{Esc}");
     file::SortCommand();
     EXPECT_EQ(FileNos(), "87-10 87-9 ");
-    EXPECT_EQ(file::GetStateFlag(1), 0);
-    EXPECT_EQ(file::GetStateFlag(2), 0);
+    EXPECT_FALSE(file::InOrder());
+    EXPECT_FALSE(file::Changed());
     EXPECT_EQ(Scenario::Text(25, 1, 13), std::string(13, ' '));
 }
 
@@ -141,7 +141,7 @@ TEST_F(SortCommandTest, HelpShowsPageTwelveAndLeavesTheMenu) {
         file::SortCommand();
         EXPECT_NE(help.find("Arranging:"), std::string::npos) << keys;
         EXPECT_EQ(FileNos(), "87-10 87-9 ") << keys;
-        EXPECT_EQ(file::GetStateFlag(2), 0);
+        EXPECT_FALSE(file::Changed());
         EXPECT_EQ(MemoryHost::KeysLeft(), 0u) << keys;
     }
 }

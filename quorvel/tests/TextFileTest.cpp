@@ -42,7 +42,7 @@ protected:
         dir.enter();
     }
     static void Fill(int n) {
-        file::EntryTable& t = file::Table();
+        file::EntryTable& t = file::TableForTests();
         for (int i = 0; i < n; ++i) t.entries[i] = MakeEntry("old-" + std::to_string(i + 1));
         t.count = n;
         t.inOrder = true;
