@@ -101,13 +101,14 @@ bool MultiReport(bool selective) {
     selection::ResetForCommand();
     report::ResetForCommand();
     if (selective) Criteria();
-    report::SetMode('E');
-    report::SetDestination('F');
+    Job::Job job;
+    job.mode = 'E';
+    job.destination = 'F';
     run::ClearFiles();
     for (int k = 0; k < kFiles; ++k) run::AddFile(DataName(k));
     selection::SetMulti(true);
     selection::PrepareForRun();
-    return run::RunOutput();
+    return run::RunOutput(job);
 }
 
 void Report(benchmark::State& state, bool selective) {

@@ -23,14 +23,14 @@ constexpr int kOutputHelpPage = 13;
 constexpr int kOutputByHelpPage = 17;
 
 // The source menu; false when the command ends here.
-bool ChooseSource() {
+bool ChooseSource(Job::Job& job) {
     for (;;) {
         misc::ShowHints(HintSet::ColumnMenuHints);
         switch (Menu::ColumnMenu(0, Menu::kOutputKindMenu)) {
             case 'A': return true;
             case 'S': return criteria::CriteriaDialog();
             case 'M':
-                if (!MultiFileSelection() || !criteria::CriteriaDialog()) return false;
+                if (!MultiFileSelection(job) || !criteria::CriteriaDialog()) return false;
                 selection::SetMulti(true);
                 return true;
             case '-':
@@ -46,7 +46,7 @@ bool ChooseSource() {
 
 }  // namespace
 
-bool MultiFileSelection() {
+bool MultiFileSelection(Job::Job& job) {
     Place::ClearScreen();
     misc::DrawBaseScreen();
     misc::ShowMessage(MessageArea::HintLine, "Arrow Keys move, ENTER to select then Space Bar.    ESC-Exit");
@@ -58,11 +58,11 @@ bool MultiFileSelection() {
     std::string name;
     while (folder::NextPicked(name)) run::AddFile(name);
     misc::ShowMessage(MessageArea::HintLine, " ");
-    report::SetIncludeFileNames(Menu::AskYesNo("Include filenames in the report (y/n)?", kOutputHelpPage));
+    job.includeFileNames = Menu::AskYesNo("Include filenames in the report (y/n)?", kOutputHelpPage);
     return true;
 }
 
-bool OutputByMenu() {
+bool OutputByMenu(Job::Job& job) {
     Menu::EraseMenu();
     misc::ShowHints(HintSet::ColumnMenuHints);
     for (;;) {
@@ -70,18 +70,17 @@ bool OutputByMenu() {
         switch (key) {
             case 'E':
             case 'F':
-            case 'S': report::SetMode(key); return true;
+            case 'S': job.mode = key; return true;
             case 'L':
-                report::SetMode('L');
-                report::SetIncludeFileNoAndSection(
-                    Menu::AskYesNo("Include the File # & Section (y/n)?", kOutputByHelpPage));
+                job.mode = 'L';
+                job.includeFileNoAndSection = Menu::AskYesNo("Include the File # & Section (y/n)?", kOutputByHelpPage);
                 if (Menu::AskYesNo("Are the Sections numbers between -5 & 50 (y/n)?", kOutputByHelpPage))
-                    report::SetFrameProcessing(true);
+                    job.frameProcessing = true;
                 return true;
             case '-':
             case Menu::kHelp: info::ShowHelp(kOutputByHelpPage); break;
             case Menu::kEsc:
-                if (report::CancelOutput()) return false;
+                if (Job::CancelOutput()) return false;
                 break;
             default: break;
         }
@@ -89,6 +88,8 @@ bool OutputByMenu() {
 }
 
 bool OutputCommand() {
+    // The job of this command: its choices and its report's state.
+    Job::Job job;
     selection::ResetForCommand();
     report::ResetForCommand();
     if (file::InOrder()) {
@@ -97,12 +98,12 @@ bool OutputCommand() {
     } else {
         selection::SetAskToSort(true);
     }
-    if (!ChooseSource()) return false;
+    if (!ChooseSource(job)) return false;
     Menu::EraseMenu();
-    if (!OutputByMenu() || !report::OutputToMenu()) return false;
+    if (!OutputByMenu(job) || !report::OutputToMenu(job)) return false;
     selection::PrepareForRun();
-    if (run::RunOutput()) return true;
-    report::CloseCancelledReport();
+    if (run::RunOutput(job)) return true;
+    report::CloseCancelledReport(job);
     return false;
 }
 

@@ -3,6 +3,8 @@
 // to), then the run.
 #pragma once
 
+#include "output/Job.h"
+
 namespace OutputCommand {
 
 // True when a report ran to its end; false when it was cancelled or failed.
@@ -13,10 +15,10 @@ void Command();
 
 // The Output by menu with its two label questions; false when the command
 // is cancelled.
-bool OutputByMenu();
+bool OutputByMenu(Job::Job& job);
 
 // The data files of a Multi report, picked in order, and the file-name
 // question; false when none was picked.
-bool MultiFileSelection();
+bool MultiFileSelection(Job::Job& job);
 
 }  // namespace OutputCommand

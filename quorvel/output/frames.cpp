@@ -46,6 +46,10 @@ bool AsideNames(int which, int n) {
 
 bool Blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
+// The range test of labels per frame: every field but the Section, which is
+// read as frames.
+bool InRange(const param::Entry& e) { return selection::RangeTest(e, true, false); }
+
 // Frame n as the Section key writes it: two characters, 0 to 9 with a
 // leading "0", -1 to -5 as "%" and the ten's complement of the digit.
 void FrameCode(int n, char (&code)[2]) {
@@ -142,7 +146,7 @@ void FrameRange(int first, int last, int& lo, int& hi) {
 
 bool GroupQualifiesForFrame(int first, int last, int n) {
     if (selection::SelectAll()) return true;
-    const bool inRange = Some(first, last, [](const param::Entry& e) { return selection::RangeTest(e, true); });
+    const bool inRange = Some(first, last, InRange);
     if ((selection::InUse(Set::From) || selection::InUse(Set::To)) && !inRange) return false;
     if (!selection::InUse(Set::Match)) return true;
     const bool matchSection = Aside(1).empty() || AsideNames(1, n);
@@ -172,7 +176,7 @@ void PutSectionsBack() {
     state.aside = false;
 }
 
-bool FramePass() {
+bool FramePass(Job::Job& job) {
     const int count = file::Table().count;
     for (int current = 0; current < count;) {
         if (!selection::SelectAll() && !selection::RangeTest(At(current), false)) {
@@ -184,12 +188,12 @@ bool FramePass() {
         FrameRange(first, last, lo, hi);
         for (int n = lo; n <= hi; ++n) {
             if (!GroupQualifiesForFrame(first, last, n)) continue;
-            report::StartLabel(n);
+            Job::StartLabel(job, n);
             for (int i = first; i <= last; ++i) {
                 const param::Entry& e = At(i);
                 const std::string_view section = SectionOf(e);
-                if ((Blank(section) || FrameMatches(n, section)) && selection::RangeTest(e, true) &&
-                    !report::WriteReportEntry(e))
+                if ((Blank(section) || FrameMatches(n, section)) && InRange(e) &&
+                    !report::WriteReportEntry(job, e))
                     return false;
             }
         }

@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+#include "output/Job.h"
+
 namespace frames {
 
 constexpr int kLowest = -5;
@@ -31,7 +33,7 @@ void PutSectionsBack();
 
 // The label-per-frame pass over the entry table; false when the report was
 // ended while writing.
-bool FramePass();
+bool FramePass(Job::Job& job);
 
 // Nothing set aside (for tests).
 void Reset();

@@ -53,14 +53,14 @@ bool GroupQualifies(int first, int last) {
     return andOr && selection::OrMode() && andOrFound();
 }
 
-bool GroupPass(bool bySection) {
+bool GroupPass(Job::Job& job, bool bySection) {
     for (int current = 0; current < file::Table().count;) {
         int first = 0, last = 0;
         GroupBounds(current, first, last);
         if (bySection) SectionBounds(current, first, last);
         if (GroupQualifies(first, last)) {
             for (int i = first; i <= last; ++i)
-                if (selection::RangeTest(At(i), true) && !report::WriteReportEntry(At(i))) return false;
+                if (selection::RangeTest(At(i), true) && !report::WriteReportEntry(job, At(i))) return false;
         }
         current = last + 1;
     }

@@ -4,6 +4,8 @@
 // writes the qualifying groups.
 #pragma once
 
+#include "output/Job.h"
+
 namespace grouping {
 
 // The run of entries around table position index with that entry's File #
@@ -21,6 +23,6 @@ bool GroupQualifies(int first, int last);
 // The pass of Output by File #, by Section, and by Label without frames;
 // bySection: groups are File # and Section runs. False when the report was
 // ended while writing.
-bool GroupPass(bool bySection);
+bool GroupPass(Job::Job& job, bool bySection);
 
 }  // namespace grouping

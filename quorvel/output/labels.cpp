@@ -4,96 +4,96 @@
 #include <string>
 #include <string_view>
 
+#include "output/ReportFile.h"
+#include "output/ScreenPage.h"
 #include "output/printout.h"
-#include "output/report.h"
 #include "toolkit/Wstring.h"
 
 namespace labels {
 namespace {
-
-constexpr int kScreenPage = 22;
 
 // Customisation entries: a '!' as the first or second File # character.
 bool Customisation(const param::Entry& entry) { return entry.fileNo[0] == '!' || entry.fileNo[1] == '!'; }
 
 // Without frames a label begins with the first entry and whenever the File #
 // or the Section changes.
-bool LabelDue(const param::Entry& entry) {
-    if (report::NothingWritten()) return true;
-    const param::Entry& last = report::LastWritten();
+bool LabelDue(const Job::Job& job, const param::Entry& entry) {
+    if (!job.haveLast) return true;
+    const param::Entry& last = job.last;
     return std::memcmp(last.fileNo, entry.fileNo, param::kFileNoWidth) != 0 ||
            std::memcmp(last.section, entry.section, param::kSectionWidth) != 0;
 }
 
 // The label's own part of its header line: the frame, or the Section
 // (in a file all its 14 bytes).
-std::string_view Which(const param::Entry& entry, bool whole) {
-    if (report::FrameProcessing()) return report::FrameLabelText();
+std::string_view Which(const Job::Job& job, const param::Entry& entry, bool whole) {
+    if (job.frameProcessing) return Job::FrameLabelText(job);
     return whole ? std::string_view(entry.section, param::kSectionWidth) : Wstring::Str(entry.section).view();
 }
 
-bool OnScreen(const param::Entry& entry) {
-    if (report::NewLabel()) {
-        report::SetNewLabel(false);
+bool OnScreen(Job::Job& job, const param::Entry& entry) {
+    if (job.newLabel) {
+        job.newLabel = false;
         // Every label after the first begins on a fresh screen.
-        if (report::ScreenLineCount() > 0) {
-            if (!report::ScreenPause(true)) return false;
-            report::SetScreenLineCount(kScreenPage);
+        if (job.screenLines > 0) {
+            if (!ScreenPage::Pause(true)) return false;
+            job.screenLines = ScreenPage::kLines;
         }
-        for (int i = 0; i < 4; ++i) report::ScreenLine({});
-        if (report::IncludeFileNoAndSection()) {
+        for (int i = 0; i < 4; ++i) ScreenPage::Line(job, {});
+        if (job.includeFileNoAndSection) {
             std::string line(10, ' ');
             line += Wstring::Str(entry.fileNo).view();
             line += "- ";
-            line += Which(entry, false);
-            report::ScreenLine(line);
+            line += Which(job, entry, false);
+            ScreenPage::Line(job, line);
         }
     }
-    if (!report::ScreenPageCheck()) return false;
+    bool change = false;
+    if (!ScreenPage::Check(job, change)) return false;
     std::string line(10, ' ');
     line += Wstring::Str(entry.description).view();
-    report::ScreenLine(line);
+    ScreenPage::Line(job, line);
     return true;
 }
 
-bool InFile(const param::Entry& entry) {
+bool InFile(Job::Job& job, const param::Entry& entry) {
     std::string bytes;
-    if (report::NewLabel()) {
-        report::SetNewLabel(false);
+    if (job.newLabel) {
+        job.newLabel = false;
         bytes += "\r\n";
-        if (report::IncludeFileNoAndSection()) {
+        if (job.includeFileNoAndSection) {
             bytes.append(entry.fileNo, param::kFileNoWidth);
             bytes += '-';
-            bytes += Which(entry, true);
+            bytes += Which(job, entry, true);
             bytes += "\r\n";
         }
     }
     bytes.append(entry.description, param::kDescriptionWidth);
     bytes += "\r\n";
-    return report::FileWrite(bytes);
+    return ReportFile::Write(bytes);
 }
 
-bool OnPrinter(const param::Entry& entry) {
-    const bool newLabel = report::NewLabel();
+bool OnPrinter(Job::Job& job, const param::Entry& entry) {
+    const bool newLabel = job.newLabel;
     std::string header;
-    if (newLabel && report::IncludeFileNoAndSection()) {
+    if (newLabel && job.includeFileNoAndSection) {
         header = Wstring::Str(entry.fileNo).view();
         header += '-';
-        header += Which(entry, false);
+        header += Which(job, entry, false);
     }
-    report::SetNewLabel(false);
+    job.newLabel = false;
     return printout::PrintLabelLine(entry, newLabel, header);
 }
 
 }  // namespace
 
-bool WriteLabelLine(const param::Entry& entry) {
-    if (!report::FrameProcessing() && LabelDue(entry)) report::SetNewLabel(true);
+bool WriteLabelLine(Job::Job& job, const param::Entry& entry) {
+    if (!job.frameProcessing && LabelDue(job, entry)) job.newLabel = true;
     if (Customisation(entry)) return true;
-    switch (report::Destination()) {
-        case 'S': return OnScreen(entry);
-        case 'F': return InFile(entry);
-        default: return OnPrinter(entry);
+    switch (job.destination) {
+        case 'S': return OnScreen(job, entry);
+        case 'F': return InFile(job, entry);
+        default: return OnPrinter(job, entry);
     }
 }
 

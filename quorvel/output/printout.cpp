@@ -5,7 +5,6 @@
 #include <span>
 #include <string>
 
-#include "output/report.h"
 #include "platform/Keyboard.h"
 #include "platform/dosio.h"
 #include "toolkit/Edit.h"
@@ -176,7 +175,7 @@ bool OptionsBar(std::span<const Menu::MenuItem> items, Own own) {
             case 'C':
             case Menu::kEsc:
                 choice = 4;
-                if (report::CancelOutput()) return false;
+                if (Job::CancelOutput()) return false;
                 break;
             case Menu::kHelp: info::ShowHelp(kPrintingHelpPage); break;
             default: {
@@ -272,9 +271,9 @@ bool CheckPrinter() {
     return true;
 }
 
-bool PrintReportLine(const param::Entry& entry, bool groupChange) {
+bool PrintReportLine(const Job::Job& job, const param::Entry& entry, bool groupChange) {
     if (groupChange) {
-        if (report::Mode() == 'F') {
+        if (job.mode == 'F') {
             // The next File # begins on a new page (none added when the page
             // has just been filled).
             while (state.lineCount % state.pageLength != 0)
@@ -366,8 +365,8 @@ void EndJob() {
     }
 }
 
-void EndPrinting() {
-    if (report::Mode() == 'L' && state.labelLines > 0) {
+void EndPrinting(const Job::Job& job) {
+    if (job.mode == 'L' && state.labelLines > 0) {
         while (state.labelLines % state.linesPerLabel != 0) {
             dosio::PrintNewLine();
             ++state.labelLines;

@@ -10,6 +10,7 @@
 
 #include <string_view>
 
+#include "output/Job.h"
 #include "store/param.h"
 
 namespace printout {
@@ -25,7 +26,7 @@ bool CheckPrinter();
 
 // One entry of a report, with the empty lines of a group change before it;
 // false when the report is to end.
-bool PrintReportLine(const param::Entry& entry, bool groupChange);
+bool PrintReportLine(const Job::Job& job, const param::Entry& entry, bool groupChange);
 
 // One line of a label: a new label begins (with its header line, when
 // header is not empty), or a Description is added; a line beyond the label's
@@ -40,7 +41,7 @@ bool PauseCheck();
 bool AskPrinterOffLine();
 
 // The end of a report: the last page (or label) filled out, the job ended.
-void EndPrinting();
+void EndPrinting(const Job::Job& job);
 // After a cancel: the job ended without finishing the page.
 void ResetPrinter();
 

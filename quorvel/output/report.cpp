@@ -1,10 +1,12 @@
 #include "output/report.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "output/ReportFile.h"
+#include "output/ScreenPage.h"
 #include "output/labels.h"
 #include "output/printout.h"
 #include "platform/Keyboard.h"
@@ -15,7 +17,6 @@
 #include "toolkit/Sounds.h"
 #include "toolkit/Wstring.h"
 #include "toolkit/info.h"
-#include "toolkit/keys.h"
 #include "toolkit/misc.h"
 
 namespace report {
@@ -23,55 +24,8 @@ namespace {
 
 using dosio::IoResult;
 using misc::MessageArea;
-using Wstring::ColourRole;
 
 constexpr int kReportToHelpPage = 15;
-constexpr int kScreenPage = 22;          // lines on one screen of a report
-// Bytes gathered before a write: every write costs the file system an
-// update of the file, so few large ones.
-constexpr std::size_t kFileBuffer = 61440;
-constexpr char kEndByte = 0x1A;
-
-struct State {
-    // The choices of the command.
-    char mode = 'E';
-    bool includeFileNoAndSection = false;
-    bool frameProcessing = false;
-    bool includeFileNames = false;
-    char destination = 'S';
-
-    // The report being written.
-    bool fileOpen = false;
-    dosio::FileHandle file = 0;
-    std::string pending;                   // file bytes not yet written
-    std::uint32_t flushed = 0;             // bytes of the file written whole
-    std::uint32_t lineEnd = 0;             // where the last whole line written ends
-    IoResult fileFailure = IoResult::ok;   // the first failed write
-    bool haveLast = false;
-    param::Entry last{};
-    int screenLines = 0;
-    bool heading = true;
-    bool newLabel = false;
-    char frameLabel[2] = {' ', '0'};
-};
-
-State state;
-
-// What went wrong with a file, in words.
-std::string_view Cause(IoResult r) {
-    switch (r) {
-        case IoResult::incomplete: return "Disk full";
-        case IoResult::writeProtected: return "Disk write-protected";
-        case IoResult::dataError: return "Write fault";
-        case IoResult::notReady: return "Drive not ready";
-        case IoResult::accessDenied: return "Access denied";
-        case IoResult::noPath: return "Path not found";
-        case IoResult::tooManyFiles: return "Too many files open";
-        case IoResult::badDrive: return "No such drive";
-        case IoResult::generalFailure: return "Disk failure";
-        default: return "Write error";
-    }
-}
 
 // A failure stays on the screen until a key is pressed: the main menu
 // clears the screen right after the report, so the user would otherwise
@@ -84,113 +38,35 @@ void HoldMessage(std::string_view text) {
     misc::ShowMessage(MessageArea::HintLine, " ");
 }
 
-void FileIncomplete() {
-    HoldMessage(std::string(Cause(state.fileFailure)) + ": the report file is incomplete.");
-}
-
-// The gathered bytes go to the file; the first failure is kept and ends
-// every later write.
-bool Flush() {
-    if (state.fileFailure != IoResult::ok) return false;
-    if (state.pending.empty()) return true;
-    const IoResult r = dosio::WriteBlock(
-        state.file, {reinterpret_cast<const std::uint8_t*>(state.pending.data()), state.pending.size()});
-    // Where the last whole line of what reached the file ends: a full disk
-    // takes part of the bytes, and the file is later cut back to there.
-    std::size_t landed = state.pending.size();
-    std::size_t whole = landed;  // the bytes a line end is looked for in
-    if (r == IoResult::incomplete) {
-        dosio::FilePosition at;
-        landed = dosio::GetPosition(state.file, at) == IoResult::ok && at.Value() >= state.flushed
-                     ? std::min<std::size_t>(at.Value() - state.flushed, state.pending.size())
-                     : 0;
-        // The end byte needs a place on the full disk: a line that ends
-        // right at the end of what landed goes too.
-        whole = landed > 0 ? landed - 1 : 0;
-    }
-    if (r == IoResult::ok || r == IoResult::incomplete) {
-        const std::size_t crlf = std::string_view(state.pending.data(), whole).rfind("\r\n");
-        if (crlf != std::string_view::npos) state.lineEnd = state.flushed + static_cast<std::uint32_t>(crlf + 2);
-        state.flushed += static_cast<std::uint32_t>(landed);
-    }
-    state.pending.clear();
-    if (r != IoResult::ok) state.fileFailure = r;
-    return r == IoResult::ok;
-}
-
-// The end byte after what was written, and the file closed.
-void EndFile() {
-    if (!state.fileOpen) return;
-    if (state.fileFailure == IoResult::ok) {
-        state.pending.push_back(kEndByte);
-        Flush();
-    }
-    if (state.fileFailure != IoResult::ok) {
-        // What could not be written is gone; the file still gets its end.
-        // On a full disk the file is cut back to its last whole line, which
-        // frees the place for the end byte.
-        state.pending.clear();
-        if (state.fileFailure == IoResult::incomplete) {
-            const dosio::FilePosition cut{static_cast<std::uint16_t>(state.lineEnd >> 16),
-                                          static_cast<std::uint16_t>(state.lineEnd & 0xFFFF)};
-            if (dosio::SetPosition(state.file, cut) == IoResult::ok) dosio::CutFile(state.file);
-        }
-        dosio::WriteChar(state.file, kEndByte);
-    }
-    const IoResult closed = dosio::Close(state.file);
-    if (closed != IoResult::ok && state.fileFailure == IoResult::ok) state.fileFailure = closed;
-    state.fileOpen = false;
-}
-
-void EndLine() {
-    const Place::Position at = Place::GetCursor();
-    Place::SetCursor(0, at.row + 1);
-}
-
 // A group change before the entry: the last written entry has another
 // File # (or, by Section, another Section).
-bool GroupChange(const param::Entry& entry) {
-    if (!state.haveLast) return false;
-    if (std::memcmp(state.last.fileNo, entry.fileNo, param::kFileNoWidth) != 0) return true;
-    return state.mode == 'S' && std::memcmp(state.last.section, entry.section, param::kSectionWidth) != 0;
+bool GroupChange(const Job::Job& job, const param::Entry& entry) {
+    if (!job.haveLast) return false;
+    if (std::memcmp(job.last.fileNo, entry.fileNo, param::kFileNoWidth) != 0) return true;
+    return job.mode == 'S' && std::memcmp(job.last.section, entry.section, param::kSectionWidth) != 0;
 }
 
-// The page check of a screen report: a group of Output by File # begins on
-// a fresh screen, every other report pauses after 22 lines. A pause forgets
-// the group change. False on ESC.
-bool ScreenCheck(bool& change) {
-    const bool byFileNo = state.mode == 'F';
-    if ((change && byFileNo) || (state.screenLines > 0 && state.screenLines % kScreenPage == 0)) {
-        if (!ScreenPause(true)) return false;
-        change = false;
-        if (byFileNo) state.screenLines = 0;
-    }
-    return true;
-}
-
-bool ScreenEntry(const param::Entry& entry, bool change) {
-    if (!ScreenCheck(change)) return false;
+bool ScreenEntry(Job::Job& job, const param::Entry& entry, bool change) {
+    if (!ScreenPage::Check(job, change)) return false;
     if (change) {
-        EndLine();
-        ++state.screenLines;
-        if (!ScreenCheck(change)) return false;
+        ScreenPage::Line(job, {});
+        if (!ScreenPage::Check(job, change)) return false;
     }
     std::string line = "    ";
     line += Wstring::Str(entry.fileNo).view();
-    line += state.heading ? "   " : " - ";
+    line += job.heading ? "   " : " - ";
     line += Wstring::Str(entry.section).view();
     line += "   ";
     line += Wstring::Str(entry.description).view();
     line += "   ";
     if (entry.descNo != '\0') line += entry.descNo;
-    ScreenLine(line);
+    ScreenPage::Line(job, line);
     return true;
 }
 
 // The line is put together in place and joins the gathered bytes in one
 // piece: a long report costs one write for every few hundred lines.
 bool FileEntry(const param::Entry& entry, bool change) {
-    if (state.fileFailure != IoResult::ok) return false;
     char line[2 + param::kFileNoWidth + 1 + param::kSectionWidth + 1 + param::kDescriptionWidth + 1 + 1 + 2];
     char* at = line;
     const auto put = [&at](const char* bytes, std::size_t count) {
@@ -206,51 +82,33 @@ bool FileEntry(const param::Entry& entry, bool change) {
     *at++ = ' ';
     *at++ = entry.descNo;
     put("\r\n", 2);
-    state.pending.append(line, static_cast<std::size_t>(at - line));
-    return state.pending.size() < kFileBuffer || Flush();
+    return ReportFile::Write({line, static_cast<std::size_t>(at - line)});
 }
 
 // The file gets its end byte and is closed, or the print job ends (reset
 // after a cancel); a report that could not be written whole says so.
-void EndDestination(bool cancelled) {
-    if (state.destination == 'F' && state.fileOpen) {
-        EndFile();
-        if (state.fileFailure != IoResult::ok) FileIncomplete();
-    } else if (state.destination == 'P') {
+void EndDestination(const Job::Job& job, bool cancelled) {
+    if (job.destination == 'F' && ReportFile::IsOpen()) {
+        ReportFile::End();
+        if (ReportFile::Failure() != IoResult::ok)
+            HoldMessage(std::string(ReportFile::Cause(ReportFile::Failure())) + ": the report file is incomplete.");
+    } else if (job.destination == 'P') {
         if (cancelled)
             printout::ResetPrinter();
         else
-            printout::EndPrinting();
+            printout::EndPrinting(job);
         if (!printout::Failure().empty()) HoldMessage(printout::Failure());
     }
 }
 
 }  // namespace
 
-char Mode() { return state.mode; }
-void SetMode(char mode) { state.mode = mode; }
-bool IncludeFileNoAndSection() { return state.includeFileNoAndSection; }
-void SetIncludeFileNoAndSection(bool on) { state.includeFileNoAndSection = on; }
-bool FrameProcessing() { return state.frameProcessing; }
-void SetFrameProcessing(bool on) { state.frameProcessing = on; }
-void SetIncludeFileNames(bool on) { state.includeFileNames = on; }
-char Destination() { return state.destination; }
-void SetDestination(char destination) { state.destination = destination; }
-
 void ResetForCommand() {
-    if (state.fileOpen) dosio::Close(state.file);
-    state = State{};
+    ReportFile::Reset();
     printout::ResetForCommand();
 }
 
-bool CancelOutput() {
-    misc::ShowMessage(MessageArea::MessageLine, "Cancel this output (y/n)?");
-    if (Menu::YesNoKey()) return true;
-    misc::ShowMessage(MessageArea::MessageLine, " ");
-    return false;
-}
-
-bool OutputToMenu() {
+bool OutputToMenu(Job::Job& job) {
     Menu::EraseMenu();
     misc::ShowMessage(MessageArea::HintLine, "Select where to Output to.");
     for (bool chosen = false; !chosen;) {
@@ -258,19 +116,19 @@ bool OutputToMenu() {
         switch (key) {
             case 'S':
             case 'F':
-                state.destination = key;
+                job.destination = key;
                 chosen = true;
                 break;
             case 'P': {
                 Menu::EraseMenu();
-                state.destination = 'P';
-                if (!(state.mode == 'L' ? printout::LabelOptions() : printout::PrintOptions())) return false;
+                job.destination = 'P';
+                if (!(job.mode == 'L' ? printout::LabelOptions() : printout::PrintOptions())) return false;
                 chosen = true;
                 break;
             }
             case 'C': return false;
             case Menu::kEsc:
-                if (CancelOutput()) return false;
+                if (Job::CancelOutput()) return false;
                 break;
             case '-':
             case Menu::kHelp: info::ShowHelp(kReportToHelpPage); break;
@@ -279,7 +137,7 @@ bool OutputToMenu() {
     }
     Menu::EraseMenu();
     misc::ShowMessage(MessageArea::HintLine, " ");
-    return state.destination != 'P' || printout::CheckPrinter();
+    return job.destination != 'P' || printout::CheckPrinter();
 }
 
 bool AskOutputFile() {
@@ -293,69 +151,66 @@ bool AskOutputFile() {
         misc::ShowMessage(MessageArea::MessageLine, " ");
         return false;
     }
-    IoResult r = named ? dosio::Create(state.file, name, false) : IoResult::noPath;
+    IoResult r = named ? ReportFile::Create(name, false) : IoResult::noPath;
     if (r == IoResult::exists) {
         misc::ShowMessage(MessageArea::MessageLine, "This file already exists.  Overwrite it (y/n)?");
         if (!Menu::YesNoKey()) {
             misc::ShowMessage(MessageArea::MessageLine, " ");
             return false;
         }
-        r = dosio::Create(state.file, name, true);
+        r = ReportFile::Create(name, true);
     }
     if (r != IoResult::ok) {
         // Refused without a word the user would find no file and no reason.
-        HoldMessage(std::string(Cause(r)) + ": the file cannot be written.");
+        HoldMessage(std::string(ReportFile::Cause(r)) + ": the file cannot be written.");
         return false;
     }
-    state.fileOpen = true;
-    state.pending.clear();
-    state.flushed = state.lineEnd = 0;
-    state.fileFailure = IoResult::ok;
     return true;
 }
 
-void StartReport() {
+void StartReport(const Job::Job& job) {
     Place::ClearScreen();
     misc::DrawBaseScreen();
-    misc::ShowMessage(MessageArea::MessageLine, state.destination == 'F' ? std::string_view("writing ...") : std::string_view("Start of report."));
+    misc::ShowMessage(MessageArea::MessageLine,
+                      job.destination == 'F' ? std::string_view("writing ...") : std::string_view("Start of report."));
     Place::SetCursor(0, 0);
 }
 
-bool WriteReportEntry(const param::Entry& entry) {
+bool WriteReportEntry(Job::Job& job, const param::Entry& entry) {
     // A long report (many files, a slow printer command) still hears a
     // hang-up or a stop at once, and a Ctrl-C soon.
     Keyboard::CheckSignals();
     bool written = true;
-    if (state.mode == 'L') {
-        written = labels::WriteLabelLine(entry);
+    if (job.mode == 'L') {
+        written = labels::WriteLabelLine(job, entry);
     } else {
-        const bool change = GroupChange(entry);
-        switch (state.destination) {
-            case 'S': written = ScreenEntry(entry, change); break;
+        const bool change = GroupChange(job, entry);
+        switch (job.destination) {
+            case 'S': written = ScreenEntry(job, entry, change); break;
             case 'F': written = FileEntry(entry, change); break;
-            default: written = printout::PrintReportLine(entry, change); break;
+            default: written = printout::PrintReportLine(job, entry, change); break;
         }
     }
     if (!written) return false;
-    state.last = entry;
-    state.haveLast = true;
+    job.last = entry;
+    job.haveLast = true;
     return true;
 }
 
-bool WriteFileHeading(std::string_view name) {
-    if (state.includeFileNames) {
-        state.heading = true;
+bool WriteFileHeading(Job::Job& job, std::string_view name) {
+    if (job.includeFileNames) {
+        job.heading = true;
         param::Entry line;
         param::BlankEntry(line);
         std::memcpy(line.fileNo, name.data(), std::min(name.size(), param::kFileNoWidth));
-        if (!WriteReportEntry(line)) return false;
-        state.haveLast = false;
+        if (!WriteReportEntry(job, line)) return false;
+        job.haveLast = false;
         param::BlankEntry(line);
-        if (!WriteReportEntry(line)) return false;
-        state.haveLast = false;
-        state.heading = false;
+        if (!WriteReportEntry(job, line)) return false;
+        job.haveLast = false;
+        job.heading = false;
     }
-    if (state.destination == 'S') {
+    if (job.destination == 'S') {
         char text[26];
         std::snprintf(text, sizeof text, "%25.*s", static_cast<int>(std::min<std::size_t>(name.size(), 25)),
                       name.data());
@@ -364,71 +219,17 @@ bool WriteFileHeading(std::string_view name) {
     return true;
 }
 
-void EndReport() {
-    if (state.destination == 'S') {
+void EndReport(const Job::Job& job) {
+    if (job.destination == 'S') {
         misc::ShowMessage(MessageArea::MessageLine, "End of report.");
-        ScreenPause(false);
+        ScreenPage::Pause(false);
     } else {
-        EndDestination(false);
+        EndDestination(job, false);
     }
     Place::ClearScreen();
 }
 
-void CloseCancelledReport() { EndDestination(true); }
-
-bool ScreenPause(bool searching) {
-    misc::DrawBaseScreen();
-    if (searching) misc::ShowMessage(MessageArea::MessageLine, " ");
-    misc::ShowMessage(MessageArea::HintLine, "Press ENTER or the Space Bar to continue.   ESC to Exit");
-    for (;;) {
-        const keyspec::Key key = keyspec::ReadKey();
-        if (keyspec::IsOrdinary(key, keyspec::kEsc)) return false;
-        if (keyspec::IsOrdinary(key, keyspec::kEnter) || keyspec::IsOrdinary(key, ' ')) break;
-    }
-    misc::ShowMessage(MessageArea::HintLine, " ");
-    if (searching) misc::ShowMessage(MessageArea::MessageLine, "searching ...");
-    const std::string blanks(Place::kColumns, ' ');
-    for (int row = 0; row < kScreenPage; ++row) {
-        Place::SetCursor(0, row);
-        Wstring::WriteRole(ColourRole::Text, blanks);
-    }
-    Place::SetCursor(0, 0);
-    return true;
-}
-
-void StartLabel(int n) {
-    char text[4];
-    std::snprintf(text, sizeof text, "%2d", n);
-    state.frameLabel[0] = text[0];
-    state.frameLabel[1] = text[1];
-    state.newLabel = true;
-}
-
-bool NewLabel() { return state.newLabel; }
-void SetNewLabel(bool on) { state.newLabel = on; }
-std::string_view FrameLabelText() { return std::string_view(state.frameLabel, 2); }
-bool NothingWritten() { return !state.haveLast; }
-const param::Entry& LastWritten() { return state.last; }
-int ScreenLineCount() { return state.screenLines; }
-void SetScreenLineCount(int count) { state.screenLines = count; }
-
-void ScreenLine(std::string_view text) {
-    if (!text.empty()) Wstring::WriteRole(ColourRole::Text, text);
-    EndLine();
-    ++state.screenLines;
-}
-
-bool ScreenPageCheck() {
-    bool change = false;
-    return ScreenCheck(change);
-}
-
-bool FileWrite(std::string_view bytes) {
-    if (state.fileFailure != IoResult::ok) return false;
-    state.pending.append(bytes);
-    return state.pending.size() < kFileBuffer || Flush();
-}
-
+void CloseCancelledReport(const Job::Job& job) { EndDestination(job, true); }
 
 void Reset() {
     ResetForCommand();

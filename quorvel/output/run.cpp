@@ -33,10 +33,10 @@ struct State {
 
 State state;
 
-bool EntryPass() {
+bool EntryPass(Job::Job& job) {
     const file::EntryTable& t = file::Table();
     for (int i = 0; i < t.count; ++i)
-        if (selection::EntrySelected(t.entries[i]) && !report::WriteReportEntry(t.entries[i])) return false;
+        if (selection::EntrySelected(t.entries[i]) && !report::WriteReportEntry(job, t.entries[i])) return false;
     return true;
 }
 
@@ -82,7 +82,7 @@ void Unreadable(const std::string& name) {
 
 // Every selected file in turn; the open data file's table waits aside and
 // comes back on every way out.
-bool MultiRun() {
+bool MultiRun(Job::Job& job) {
     file::SetTableAside();
     bool done = true;
     for (int k = 0; k < state.count && done; ++k) {
@@ -92,7 +92,7 @@ bool MultiRun() {
             Unreadable(name);
             done = false;
         } else {
-            done = report::WriteFileHeading(name) && SelectionPass();
+            done = report::WriteFileHeading(job, name) && SelectionPass(job);
         }
     }
     file::PutTableBack();
@@ -116,24 +116,24 @@ void AddFile(std::string_view name) {
 }
 
 
-bool SelectionPass() {
-    switch (report::Mode()) {
-        case 'F': return grouping::GroupPass(false);
-        case 'S': return grouping::GroupPass(true);
-        case 'L': return report::FrameProcessing() ? frames::FramePass() : grouping::GroupPass(true);
-        default: return EntryPass();
+bool SelectionPass(Job::Job& job) {
+    switch (job.mode) {
+        case 'F': return grouping::GroupPass(job, false);
+        case 'S': return grouping::GroupPass(job, true);
+        case 'L': return job.frameProcessing ? frames::FramePass(job) : grouping::GroupPass(job, true);
+        default: return EntryPass(job);
     }
 }
 
-bool RunOutput() {
+bool RunOutput(Job::Job& job) {
     Prepare();
-    if (report::Destination() == 'F' && !report::AskOutputFile()) return false;
-    const bool perFrame = report::Mode() == 'L' && report::FrameProcessing();
+    if (job.destination == 'F' && !report::AskOutputFile()) return false;
+    const bool perFrame = job.mode == 'L' && job.frameProcessing;
     if (perFrame) frames::SetSectionsAside();
-    report::StartReport();
-    const bool done = selection::Multi() ? MultiRun() : SelectionPass();
+    report::StartReport(job);
+    const bool done = selection::Multi() ? MultiRun(job) : SelectionPass(job);
     if (perFrame) frames::PutSectionsBack();
-    if (done) report::EndReport();
+    if (done) report::EndReport(job);
     return done;
 }
 

@@ -8,6 +8,8 @@
 
 #include <string_view>
 
+#include "output/Job.h"
+
 namespace run {
 
 constexpr int kMaxFiles = 60;
@@ -20,11 +22,11 @@ void AddFile(std::string_view name);
 
 // True when the report reached its end; false when it was refused,
 // cancelled or failed (the caller then closes the cancelled report).
-bool RunOutput();
+bool RunOutput(Job::Job& job);
 
-// One selection pass over the entry table in the command's output mode;
-// false when the report was ended while writing.
-bool SelectionPass();
+// One selection pass over the entry table in the job's output mode; false
+// when the report was ended while writing.
+bool SelectionPass(Job::Job& job);
 
 // No files (for tests).
 void Reset();

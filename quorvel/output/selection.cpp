@@ -5,7 +5,6 @@
 
 #include "ordering/pattern.h"
 #include "ordering/transfl.h"
-#include "output/report.h"
 
 namespace selection {
 namespace {
@@ -124,12 +123,12 @@ private:
     transfl::Key section_;
 };
 
-bool WithinBound(Set bound, const param::Entry& entry, bool whole, EntryKeys& keys) {
+bool WithinBound(Set bound, const param::Entry& entry, bool whole, bool sections, EntryKeys& keys) {
     const param::Entry& b = state.values[Index(bound)];
     if (Counts(b.fileNo[0]) && Outside(bound, keys.CompareFileNo(KeysOf(bound).fileNoKey)))
         return false;
     if (!whole) return true;
-    if (Counts(b.section[0]) && !report::FrameProcessing() &&
+    if (Counts(b.section[0]) && sections &&
         Outside(bound, pattern::CompareSection(KeysOf(bound).sectionKey, keys.Section())))
         return false;
     if (Counts(b.description[0]) &&
@@ -219,10 +218,10 @@ void UpperCaseValues(int which) {
     e.descNo = Upper(e.descNo);
 }
 
-bool RangeTest(const param::Entry& entry, bool whole) {
+bool RangeTest(const param::Entry& entry, bool whole, bool sections) {
     EntryKeys keys(entry);
-    if (InUse(Set::From) && !WithinBound(Set::From, entry, whole, keys)) return false;
-    if (InUse(Set::To) && !WithinBound(Set::To, entry, whole, keys)) return false;
+    if (InUse(Set::From) && !WithinBound(Set::From, entry, whole, sections, keys)) return false;
+    if (InUse(Set::To) && !WithinBound(Set::To, entry, whole, sections, keys)) return false;
     return true;
 }
 

@@ -61,9 +61,9 @@ void UpperCaseValues(int which);
 
 // The entry lies between From and To, both inclusive, field by field (only
 // the File # when whole is false). A bound field counts when its first
-// character is above the blank; Sections are not compared while labels are
-// made per frame.
-bool RangeTest(const param::Entry& entry, bool whole);
+// character is above the blank; with sections false the Sections are left
+// out (labels made per frame read them as frames instead).
+bool RangeTest(const param::Entry& entry, bool whole, bool sections = true);
 // The entry holds every value of the Match set (which 1) or the And/Or set
 // (which 2): File #, Section and Description as substrings, Desc. # equal.
 bool MatchTest(const param::Entry& entry, int which);

@@ -59,7 +59,7 @@ protected:
 
     void SetUp() override {
         Scenario::Test::SetUp();
-        report::Reset();
+        ResetReport();
         dir.enter();
         out = dir.path() + "/printer.out";
         setenv("QUORVEL_PRINTER", out.c_str(), 1);
@@ -72,9 +72,9 @@ protected:
 
     // Output to the printer in the mode, with the keys of its options.
     static bool Choose(char mode, const std::string& optionKeys) {
-        report::SetMode(mode);
+        TestJob().mode = mode;
         Keys("P" + optionKeys);
-        return report::OutputToMenu();
+        return report::OutputToMenu(TestJob());
     }
     static bool Run(const std::vector<param::Entry>& entries) { return RunReport(entries); }
     std::string Bytes() const { return TempDir::read(out); }
@@ -110,7 +110,7 @@ TEST_F(PrinterReportTest, TheHeaderAndTheStartNumber) {
         {"N5\nPn", kTop + body + PageNumber("  5")},
     };
     for (const auto& c : cases) {
-        report::Reset();
+        ResetReport();
         std::remove(out.c_str());
         ASSERT_TRUE(Choose('E', c.keys)) << c.keys;
         ASSERT_TRUE(Run({e})) << c.keys;
@@ -186,7 +186,7 @@ TEST_F(PrinterReportTest, KeysWhilePrinting) {
 
     // The Space Bar pauses; a letter then beeps and the pause goes on until
     // ENTER.
-    report::Reset();
+    ResetReport();
     std::remove(out.c_str());
     ASSERT_TRUE(Choose('E', "Pn"));
     MemoryHost::TypeAhead(" ");
@@ -202,7 +202,7 @@ TEST_F(PrinterReportTest, KeysWhilePrinting) {
     EXPECT_EQ(Scenario::Beeps(), 2);
 
     // ESC asks; no goes on.
-    report::Reset();
+    ResetReport();
     std::remove(out.c_str());
     ASSERT_TRUE(Choose('E', "Pn"));
     MemoryHost::TypeAhead("\x1b");
@@ -236,7 +236,7 @@ TEST_F(PrinterReportTest, OutOfPaperAsksAndGoesOnOrEnds) {
     EXPECT_EQ(Scenario::Beeps(), 1);
 
     // No ends the report, and it says so.
-    report::Reset();
+    ResetReport();
     std::remove(out.c_str());
     ASSERT_TRUE(Choose('E', "Pn"));
     Printer::SetPaperLeft(static_cast<long>(paper));
@@ -252,12 +252,12 @@ TEST_F(PrinterReportTest, OutOfPaperAsksAndGoesOnOrEnds) {
 
 TEST_F(PrinterReportTest, APrinterThatCannotBeReachedEndsTheCommand) {
     setenv("QUORVEL_PRINTER", (dir.path() + "/no/such/dir/printer").c_str(), 1);
-    report::SetMode('E');
+    TestJob().mode = 'E';
     std::string hint;
     Keys("PPn");
     AtWait([&] { hint = Trim(Text(10, 23, 60)); });
     Keys(" ");
-    EXPECT_FALSE(report::OutputToMenu());
+    EXPECT_FALSE(report::OutputToMenu(TestJob()));
     EXPECT_EQ(hint, "Unable to access printer.");
 }
 
@@ -296,27 +296,27 @@ TEST_F(PrinterReportTest, APrinterThatFailsWhilePrintingEndsTheReportAndSaysSo) 
 }
 
 TEST_F(PrinterReportTest, TheLabelOptions) {
-    report::SetMode('L');
+    TestJob().mode = 'L';
     Keys("PL0\nP");
-    ASSERT_TRUE(report::OutputToMenu());
+    ASSERT_TRUE(report::OutputToMenu(TestJob()));
     EXPECT_EQ(printout::LinesPerLabel(), 1u);
     EXPECT_FALSE(printout::PageNumbersOn());
 
-    report::Reset();
+    ResetReport();
     std::string note;
-    report::SetMode('L');
+    TestJob().mode = 'L';
     Keys("PS");
     AtWait([&] { note = Trim(Text(5, 17, 50)); });
     Keys("L5\nP");
-    ASSERT_TRUE(report::OutputToMenu());
+    ASSERT_TRUE(report::OutputToMenu(TestJob()));
     EXPECT_EQ(note, "Set to 8 lines per inch & compressed print.");
     EXPECT_TRUE(printout::SmallPrint());
     EXPECT_EQ(printout::LinesPerLabel(), 5u);
-    report::CloseCancelledReport();
+    report::CloseCancelledReport(TestJob());
 }
 
 TEST_F(PrinterReportTest, ALineBeyondTheLabelHeightBeepsAndIsLeftOut) {
-    report::SetIncludeFileNoAndSection(true);
+    TestJob().includeFileNoAndSection = true;
     ASSERT_TRUE(Choose('L', "P"));
     ASSERT_TRUE(Run({MakeEntry("87-1", "3", "one"), MakeEntry("87-1", "3", "two"), MakeEntry("87-1", "3", "three"),
                      MakeEntry("87-2", "", "four")}));
@@ -332,7 +332,7 @@ TEST_F(PrinterReportTest, SmallPrintCodesBeginAndEndTheJobAlsoWhenCancelled) {
     ASSERT_TRUE(Run(entries));
     EXPECT_EQ(Bytes(), "\x0F\x1B" "0" + Padded("one", 35) + "\r\n\r\n\r\n\r\n" + "\x12\x1B" "2");
 
-    report::Reset();
+    ResetReport();
     std::remove(out.c_str());
     ASSERT_TRUE(Choose('L', "SP"));
     MemoryHost::TypeAhead("\x1b");
@@ -341,7 +341,7 @@ TEST_F(PrinterReportTest, SmallPrintCodesBeginAndEndTheJobAlsoWhenCancelled) {
     EXPECT_EQ(Bytes(), "\x0F\x1B" "0\x12\x1B" "2");
 
     // The printer's text conversion leaves the codes out.
-    report::Reset();
+    ResetReport();
     const std::string text = dir.path() + "/text.out";
     setenv("QUORVEL_PRINTER", ("text:" + text).c_str(), 1);
     ASSERT_TRUE(Choose('L', "SP"));

@@ -63,7 +63,7 @@ protected:
 
     void SetUp() override {
         Scenario::Test::SetUp();
-        report::Reset();
+        ResetReport();
         dir.enter();
     }
 
@@ -71,8 +71,8 @@ protected:
 
     // A report to the file name.TXT, answered yes at every question.
     static bool ToFile(char mode, const std::vector<param::Entry>& entries, const std::string& name = "REPORT") {
-        report::SetMode(mode);
-        report::SetDestination('F');
+        TestJob().mode = mode;
+        TestJob().destination = 'F';
         Keys(name + "\ny");
         if (!report::AskOutputFile()) return false;
         return Run(entries);
@@ -99,7 +99,7 @@ TEST_F(ReportTest, FileLinesWithAnEmptyLineBeforeEachNewGroup) {
                   Line("87-2", "1", "Alcatraz", '4') + "\x1A"},
     };
     for (const auto& c : cases) {
-        report::Reset();
+        ResetReport();
         const std::string name = std::string("BY") + c.mode;
         ASSERT_TRUE(ToFile(c.mode, entries, name)) << c.mode;
         EXPECT_EQ(TempDir::read(name + ".TXT"), c.bytes) << c.mode;
@@ -134,7 +134,7 @@ TEST_F(ReportTest, AReportFileReadsBackAsTheSameEntries) {
 
 TEST_F(ReportTest, AnExistingFileIsOverwrittenOnlyWhenTheUserSaysSo) {
     TempDir::write("OLD.TXT", "kept");
-    report::SetDestination('F');
+    TestJob().destination = 'F';
     std::string asked;
     Keys("old\ny");
     AtWait([&] { asked = Message(); });
@@ -144,14 +144,14 @@ TEST_F(ReportTest, AnExistingFileIsOverwrittenOnlyWhenTheUserSaysSo) {
     EXPECT_EQ(TempDir::read("OLD.TXT"), "kept");
 
     Keys("old\nyy");
-    report::SetMode('E');
+    TestJob().mode = 'E';
     ASSERT_TRUE(report::AskOutputFile());
     ASSERT_TRUE(Run({MakeEntry("87-1")}));
     EXPECT_EQ(TempDir::read("OLD.TXT"), Line("87-1") + "\x1A");
 }
 
 TEST_F(ReportTest, NoFileIsWrittenWhenTheNameOrTheWriteIsRefused) {
-    report::SetDestination('F');
+    TestJob().destination = 'F';
     std::string question;
     Keys("new\n");
     AtWait([&] { question = Message(); });
@@ -163,12 +163,12 @@ TEST_F(ReportTest, NoFileIsWrittenWhenTheNameOrTheWriteIsRefused) {
     Scenario::Esc();
     EXPECT_FALSE(report::AskOutputFile());
     // The cancelled command closes nothing it did not open.
-    report::CloseCancelledReport();
+    report::CloseCancelledReport(TestJob());
     EXPECT_EQ(MemoryHost::KeysLeft(), 0u);
 }
 
 TEST_F(ReportTest, AFileThatCannotBeCreatedSaysWhy) {
-    report::SetDestination('F');
+    TestJob().destination = 'F';
     std::string shown;
     Keys("nodir/x\ny");
     AtWait([&] { shown = Message(); });
@@ -182,7 +182,7 @@ TEST_F(ReportTest, AFullDiskEndsTheReportWithAMessageAndKeepsWhatWasWritten) {
         ASSERT_TRUE(dir.mountTmpfs("small", "size=16k"));
         std::vector<param::Entry> entries;
         for (int i = 0; i < 950; ++i) entries.push_back(MakeEntry("87-" + std::to_string(i), "", "Entry", '1'));
-        report::SetDestination('F');
+        TestJob().destination = 'F';
         Keys("small/full\ny");
         ASSERT_TRUE(report::AskOutputFile());
         std::string shown;
@@ -219,8 +219,9 @@ TEST_F(ReportTest, AReportFileThatFailsAtItsWriteSyncOrCloseSaysSoAndKeepsItsEnd
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Scenario::ResetAll();
-        report::SetDestination('F');
-        report::SetMode('E');
+        TestJob() = Job::Job{};
+        TestJob().destination = 'F';
+        TestJob().mode = 'E';
         std::filesystem::remove("seam.TXT");
         Keys("seam\ny");
         ASSERT_TRUE(report::AskOutputFile());
@@ -241,17 +242,17 @@ TEST_F(ReportTest, AReportFileThatFailsAtItsWriteSyncOrCloseSaysSoAndKeepsItsEnd
 }
 
 TEST_F(ReportTest, MultiHeadingsNameEachFileBeforeItsEntries) {
-    report::SetIncludeFileNames(true);
-    report::SetMode('E');
-    report::SetDestination('F');
+    TestJob().includeFileNames = true;
+    TestJob().mode = 'E';
+    TestJob().destination = 'F';
     Keys("multi\ny");
     ASSERT_TRUE(report::AskOutputFile());
-    report::StartReport();
-    ASSERT_TRUE(report::WriteFileHeading("C.DAT"));
-    ASSERT_TRUE(report::WriteReportEntry(MakeEntry("87-1", "", "one")));
-    ASSERT_TRUE(report::WriteFileHeading("A.DAT"));
-    ASSERT_TRUE(report::WriteReportEntry(MakeEntry("87-1", "", "two")));
-    report::EndReport();
+    report::StartReport(TestJob());
+    ASSERT_TRUE(report::WriteFileHeading(TestJob(), "C.DAT"));
+    ASSERT_TRUE(report::WriteReportEntry(TestJob(), MakeEntry("87-1", "", "one")));
+    ASSERT_TRUE(report::WriteFileHeading(TestJob(), "A.DAT"));
+    ASSERT_TRUE(report::WriteReportEntry(TestJob(), MakeEntry("87-1", "", "two")));
+    report::EndReport(TestJob());
     EXPECT_EQ(TempDir::read("multi.TXT"), Line("C.DAT") + Line("") + Line("87-1", "", "one") + "\r\n" +
                                               Line("A.DAT") + Line("") + Line("87-1", "", "two") + "\x1A");
 }
@@ -285,8 +286,8 @@ protected:
 TEST_F(ScreenReportTest, ByEntryPausesEveryTwentyTwoLinesWithOneEmptyLineBetweenGroups) {
     std::vector<param::Entry> entries = Roll("87-1", 20);
     for (const param::Entry& e : Roll("87-2", 5)) entries.push_back(e);
-    report::SetMode('E');
-    report::SetDestination('S');
+    TestJob().mode = 'E';
+    TestJob().destination = 'S';
     PauseThenGoOn();  // the full screen
     PauseThenGoOn();  // the end of the report
     ASSERT_TRUE(Run(entries));
@@ -305,8 +306,8 @@ TEST_F(ScreenReportTest, ByEntryPausesEveryTwentyTwoLinesWithOneEmptyLineBetween
 TEST_F(ScreenReportTest, ByFileNoEachGroupBeginsOnAFreshScreen) {
     std::vector<param::Entry> entries = Roll("87-1", 3);
     for (const param::Entry& e : Roll("87-2", 24)) entries.push_back(e);
-    report::SetMode('F');
-    report::SetDestination('S');
+    TestJob().mode = 'F';
+    TestJob().destination = 'S';
     std::string atEnd;
     PauseThenGoOn('\n');
     PauseThenGoOn();
@@ -323,8 +324,8 @@ TEST_F(ScreenReportTest, ByFileNoEachGroupBeginsOnAFreshScreen) {
 }
 
 TEST_F(ScreenReportTest, EscAtAPauseEndsTheReport) {
-    report::SetMode('E');
-    report::SetDestination('S');
+    TestJob().mode = 'E';
+    TestJob().destination = 'S';
     PauseThenGoOn(27);
     EXPECT_FALSE(Run(Roll("87-1", 30)));
     // What was shown stays.
@@ -332,12 +333,12 @@ TEST_F(ScreenReportTest, EscAtAPauseEndsTheReport) {
 }
 
 TEST_F(ScreenReportTest, MultiHeadingsOnTheScreen) {
-    report::SetMode('E');
-    report::SetDestination('S');
-    report::SetIncludeFileNames(true);
-    report::StartReport();
-    ASSERT_TRUE(report::WriteFileHeading("CATALOG1.DAT"));
-    ASSERT_TRUE(report::WriteReportEntry(MakeEntry("87-1", "1", "frame", '1')));
+    TestJob().mode = 'E';
+    TestJob().destination = 'S';
+    TestJob().includeFileNames = true;
+    report::StartReport(TestJob());
+    ASSERT_TRUE(report::WriteFileHeading(TestJob(), "CATALOG1.DAT"));
+    ASSERT_TRUE(report::WriteReportEntry(TestJob(), MakeEntry("87-1", "1", "frame", '1')));
     EXPECT_EQ(Trimmed(0), "    CATALOG1.DAT");
     EXPECT_EQ(Trimmed(1), "");
     // After the first heading the File # is followed by " - ".
@@ -347,7 +348,7 @@ TEST_F(ScreenReportTest, MultiHeadingsOnTheScreen) {
 
 // Labels on the screen and in a file.
 TEST_F(ReportTest, LabelsInAFileBeginWithAnEmptyLineAndTheirHeader) {
-    report::SetIncludeFileNoAndSection(true);
+    TestJob().includeFileNoAndSection = true;
     const std::vector<param::Entry> entries = {
         MakeEntry("!!Standard", "", "prompts"),
         MakeEntry("87-1", "3", "Golden Gate"),
@@ -363,18 +364,18 @@ TEST_F(ReportTest, LabelsInAFileBeginWithAnEmptyLineAndTheirHeader) {
 }
 
 TEST_F(ReportTest, FrameLabelsCarryTheFrameNumber) {
-    report::SetIncludeFileNoAndSection(true);
-    report::SetFrameProcessing(true);
-    report::SetMode('L');
-    report::SetDestination('F');
+    TestJob().includeFileNoAndSection = true;
+    TestJob().frameProcessing = true;
+    TestJob().mode = 'L';
+    TestJob().destination = 'F';
     Keys("frames\ny");
     ASSERT_TRUE(report::AskOutputFile());
-    report::StartReport();
+    report::StartReport(TestJob());
     for (int n : {-5, 7, 12}) {
-        report::StartLabel(n);
-        ASSERT_TRUE(report::WriteReportEntry(MakeEntry("87-1", "-5-12", "roll")));
+        Job::StartLabel(TestJob(), n);
+        ASSERT_TRUE(report::WriteReportEntry(TestJob(), MakeEntry("87-1", "-5-12", "roll")));
     }
-    report::EndReport();
+    report::EndReport(TestJob());
     std::string expected;
     for (const char* frame : {"-5", " 7", "12"})
         expected += "\r\n" + Padded("87-1", 12) + "-" + frame + "\r\n" + Padded("roll", 35) + "\r\n";
@@ -382,9 +383,9 @@ TEST_F(ReportTest, FrameLabelsCarryTheFrameNumber) {
 }
 
 TEST_F(ScreenReportTest, LabelsOnTheScreenEachBeginOnAFreshScreen) {
-    report::SetIncludeFileNoAndSection(true);
-    report::SetMode('L');
-    report::SetDestination('S');
+    TestJob().includeFileNoAndSection = true;
+    TestJob().mode = 'L';
+    TestJob().destination = 'S';
     PauseThenGoOn();
     PauseThenGoOn();
     ASSERT_TRUE(Run({MakeEntry("87-1", "3", "Golden Gate"), MakeEntry("87-1", "3", "Fog"),
@@ -411,11 +412,11 @@ TEST_F(ReportTest, TheDestinationMenu) {
         {"-", true, 'F'},            // help page 15, then the menu again
     };
     for (const auto& c : cases) {
-        report::Reset();
+        ResetReport();
         Keys(c.keys);
         if (c.keys == "-") Keys(" F");
-        EXPECT_EQ(report::OutputToMenu(), c.result) << c.keys;
-        EXPECT_EQ(report::Destination(), c.destination) << c.keys;
+        EXPECT_EQ(report::OutputToMenu(TestJob()), c.result) << c.keys;
+        EXPECT_EQ(TestJob().destination, c.destination) << c.keys;
         EXPECT_EQ(MemoryHost::KeysLeft(), 0u) << c.keys;
     }
 }

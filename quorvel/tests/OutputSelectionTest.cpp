@@ -328,8 +328,6 @@ TEST_F(OutputSelectionTest, AMatchSectionLimitsTheFramesLabelled) {
         Table({MakeEntry("87-1", c.group, "Boats")});
         Match(Set::Match, "", c.match);
         selection::PrepareForRun();
-        report::SetMode('L');
-        report::SetFrameProcessing(true);
         frames::SetSectionsAside();
         EXPECT_EQ(selection::Values(Set::Match).section[0], '\0');
         std::string labelled;

@@ -4,18 +4,31 @@
 
 #include <vector>
 
+#include "output/Job.h"
 #include "output/report.h"
 #include "store/param.h"
 
+// The Output job of the tests that drive the report writers directly.
+inline Job::Job& TestJob() {
+    static Job::Job job;
+    return job;
+}
+
+// The report writer and the job as at program start.
+inline void ResetReport() {
+    report::Reset();
+    TestJob() = Job::Job{};
+}
+
 // True when the report reached its end.
 inline bool RunReport(const std::vector<param::Entry>& entries) {
-    report::StartReport();
+    report::StartReport(TestJob());
     for (const param::Entry& e : entries) {
-        if (!report::WriteReportEntry(e)) {
-            report::CloseCancelledReport();
+        if (!report::WriteReportEntry(TestJob(), e)) {
+            report::CloseCancelledReport(TestJob());
             return false;
         }
     }
-    report::EndReport();
+    report::EndReport(TestJob());
     return true;
 }
