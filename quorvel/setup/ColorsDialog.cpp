@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "setup/SetupCommand.h"
 #include "setup/set.h"
 #include "toolkit/Place.h"
 #include "toolkit/Sounds.h"
@@ -15,6 +14,8 @@
 
 namespace set {
 namespace {
+
+constexpr int kSetupHelpPage = 18;
 
 using Wstring::ColourRole;
 
@@ -127,7 +128,7 @@ bool IsDigit(keyspec::Key key) { return key.ordinary && key.ch >= '0' && key.ch 
 
 }  // namespace
 
-void ColorsDialog() {
+bool ColorsDialog() {
     const Attributes opened = Current();
     int category = 1;
     Half half = Half::Regular;
@@ -159,8 +160,8 @@ void ColorsDialog() {
         }
     }
     ApplySettings();
-    // A colour changed and changed back again asks nothing.
-    if (Differ(Current(), opened)) AskUseValues();
+    // A colour changed and changed back again is no change.
+    return Differ(Current(), opened);
 }
 
 }  // namespace set

@@ -7,8 +7,8 @@ namespace set {
 
 // Reached in the Colour display mode on a cleared screen. Up / Down choose
 // the role, Home the half (regular or reverse), Left the foreground (15
-// wraps to 0), Right the background (7 wraps to 0); End, Del or ESC leave,
-// and AskUseValues follows when an attribute has changed.
-void ColorsDialog();
+// wraps to 0), Right the background (7 wraps to 0); End, Del or ESC leave.
+// True when an attribute is not what it was when the dialog opened.
+bool ColorsDialog();
 
 }  // namespace set

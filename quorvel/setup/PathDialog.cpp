@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/dosio.h"
-#include "setup/SetupCommand.h"
 #include "setup/set.h"
 #include "toolkit/Edit.h"
 #include "toolkit/Place.h"
@@ -63,7 +62,7 @@ void ShowCurrentPath(std::string_view path) {
     Wstring::WriteRole(Wstring::ColourRole::Status, text);
 }
 
-void PathDialog() {
+bool PathDialog() {
     info::SetHelpPage(kPathHelpPage);
     std::string current = CurrentPath();
 
@@ -83,7 +82,7 @@ void PathDialog() {
         Edit::EditSingle(field, clear, PathHelp, quit);
         Place::HideCursor();
     } while (state.helpMarker);
-    if (quit) return;
+    if (quit) return false;
 
     const std::string_view text = Edit::TextOf(field);
     const std::string path = CompleteShortForm(std::string(text.substr(0, text.find(' '))));
@@ -94,7 +93,7 @@ void PathDialog() {
 
     current = CurrentPath();
     ShowCurrentPath(current);
-    if (InSetup()) AskUseValues();
+    return true;
 }
 
 }  // namespace set

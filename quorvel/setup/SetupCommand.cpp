@@ -29,12 +29,6 @@ constexpr Menu::MenuItem kDisplayMenu[] = {
 constexpr std::uint16_t kColourDisplay = 3;
 constexpr std::uint16_t kMonochromeOnColour = 2;
 
-struct State {
-    bool inSetup = false;
-};
-
-State state;
-
 bool IsHelp(char key) { return key == '-' || key == Menu::kHelp; }
 
 // A column menu of settings: the highlight starts on choice; help is shown
@@ -54,35 +48,33 @@ char ChooseFrom(int choice, std::span<const Menu::MenuItem> items, Pick pick) {
 
 }  // namespace
 
-bool InSetup() { return state.inSetup; }
-
 void SetupCommand() {
     misc::ShowHints(misc::HintSet::ColumnMenuHints);
-    state.inSetup = true;
     misc::ShowMessage(MessageArea::MessageLine, " ");
     const char key = Menu::ColumnMenu(0, Menu::kSetupMenu);
+    bool changed = false;
     switch (key) {
         case 'P':
             misc::PaintArea(misc::AreaKind::WorkArea);
-            PathDialog();
+            changed = PathDialog();
             break;
         case 'S':
             misc::PaintArea(misc::AreaKind::WorkArea);
-            SoundsDialog();
+            changed = SoundsDialog();
             break;
         case 'C':
             if (Wstring::GetDisplayMode() == Wstring::DisplayMode::Colour) {
                 Place::ClearScreen();
-                ColorsDialog();
+                changed = ColorsDialog();
             } else {
                 misc::ShowMessage(MessageArea::MessageLine, "To change colors, first setup Display to Color.");
                 misc::PaintArea(misc::AreaKind::WorkArea);
-                DisplayDialog();
+                changed = DisplayDialog();
             }
             break;
         case 'D':
             misc::PaintArea(misc::AreaKind::WorkArea);
-            DisplayDialog();
+            changed = DisplayDialog();
             break;
         case '-':
         case Menu::kHelp:
@@ -91,9 +83,9 @@ void SetupCommand() {
         default:
             break;
     }
+    if (changed) AskUseValues();
     // The path dialog leaves the current path on the screen.
     if (key != 'P') Place::ClearScreen();
-    state.inSetup = false;
     Menu::EraseMenu();
 }
 
@@ -114,7 +106,7 @@ void AskUseValues() {
     }
 }
 
-void SoundsDialog() {
+bool SoundsDialog() {
     const int style = static_cast<int>(Sounds::GetStyle());
     misc::ShowHints(misc::HintSet::ColumnMenuHints);
     ChooseFrom(style, kSoundsMenu, [](char key) {
@@ -122,10 +114,10 @@ void SoundsDialog() {
         if (setting != 0) Live().sound = setting;
         return setting != 0;
     });
-    if (Live().sound != style + 1) AskUseValues();
+    return Live().sound != style + 1;
 }
 
-void DisplayDialog() {
+bool DisplayDialog() {
     const std::uint16_t old = Live().display;
     misc::ShowHints(misc::HintSet::ColumnMenuHints);
     if (!ColourAdapter())
@@ -139,11 +131,9 @@ void DisplayDialog() {
     // setting goes back to automatic and the screen stays as it is.
     if (!ColourAdapter()) {
         Live().display = 0;
-        return;
+        return false;
     }
-    if (Live().display != old) AskUseValues();
+    return Live().display != old;
 }
-
-void ResetSetup() { state = State{}; }
 
 }  // namespace set

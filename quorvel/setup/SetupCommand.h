@@ -1,6 +1,6 @@
 // The Setup command of the main menu: a column menu of the four kinds of
-// setting (Path, Sounds, Colors, Display). Every change shows at once; then
-// AskUseValues decides whether it stays for the run, is also written to
+// setting (Path, Sounds, Colors, Display). Every change shows at once; when
+// a dialog changed a setting, AskUseValues decides whether it stays for the run, is also written to
 // QUORVEL.INI, or is undone.
 #pragma once
 
@@ -9,26 +9,20 @@ namespace set {
 // The Setup menu (column 46, rows 1-5) and the dialog chosen from it.
 void SetupCommand();
 
-// True while SetupCommand runs (the path dialog asks its questions only
-// then).
-bool InSetup();
-
 // "Use these values (y/n)?": yes applies the live settings and asks "Write
 // these values to disk (y/n)?" (yes writes QUORVEL.INI); no brings every
 // live setting back from the saved record at once, the data directory too.
 void AskUseValues();
 
-// The sound style: Silent, No beep, Full sound. Choosing the style in
-// force asks nothing.
-void SoundsDialog();
+// The sound style: Silent, No beep, Full sound; true when another style
+// was chosen than the one in force.
+bool SoundsDialog();
 
-// Color or Monochrome. On the monochrome adapter the choice changes nothing.
-void DisplayDialog();
+// Color or Monochrome; true when the display setting changed. On the
+// monochrome adapter the choice changes nothing.
+bool DisplayDialog();
 
 // The help page of every Setup screen and question.
 constexpr int kSetupHelpPage = 18;
-
-// Setup flag clear (for tests).
-void ResetSetup();
 
 }  // namespace set

@@ -81,7 +81,6 @@ inline void ResetAll(bool colour = true) {
     file::ResetTable();
     file::ResetCustomisation();
     set::Reset();
-    set::ResetSetup();
     screen::Reset();
     Review::Reset();
     folder::Reset();

@@ -76,7 +76,6 @@ protected:
         Script(keys);
         set::SetupCommand();
         EXPECT_EQ(MemoryHost::KeysLeft(), 0u);
-        EXPECT_FALSE(set::InSetup());
     }
     static std::uint16_t Colour(int index) { return set::Live().colours[index]; }
 
