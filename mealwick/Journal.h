@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "Records.h"
+#include "RecordLayouts.h"
 
 namespace Journal {
 

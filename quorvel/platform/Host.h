@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/Keyboard.h"
+#include "platform/KeyCodes.h"
 
 namespace Host {
 
