@@ -354,8 +354,22 @@ bool AskPrinterOffLine() {
 
 // The job ends after the codes that put the printer back to regular print,
 // so that they belong to the report's job and start no job of their own.
-void EndJob() {
+// A cancelled report first drops what the printer does not take at once.
+// While the printer takes what is still queued the keys are heard: at the
+// end of a report they work as between lines (a pause, or a cancel that
+// drops the rest); after a cancel any key gives up the rest.
+void EndJob(bool cancelled) {
+    if (cancelled) dosio::PrintDiscard();
     if (state.smallPrint) SendCodes(kSmallPrintOff);
+    while (!dosio::PrintTaken()) {
+        if (cancelled) {
+            keyspec::ReadKey();
+        } else if (!PauseCheck()) {
+            continue;
+        }
+        dosio::PrintDiscard();
+        break;
+    }
     dosio::PrintDone();
     if (dosio::PrintJobFailed() && state.failure.empty())
         // A job the destination refused (lp without a default printer or
@@ -373,10 +387,10 @@ void EndPrinting() {
     } else {
         PageEnd();
     }
-    EndJob();
+    EndJob(false);
 }
 
-void ResetPrinter() { EndJob(); }
+void ResetPrinter() { EndJob(true); }
 
 std::string_view Failure() { return state.failure; }
 unsigned PageLength() { return state.pageLength; }

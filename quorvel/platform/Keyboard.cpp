@@ -85,6 +85,13 @@ void CheckSignals() {
     }
 }
 
+bool Look() {
+    CheckStop();
+    while (Take(0)) {
+    }
+    return !state.pending.empty();
+}
+
 void Discard() {
     state.pending.clear();
     while (Take(0)) state.pending.clear();
