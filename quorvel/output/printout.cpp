@@ -311,7 +311,14 @@ bool PrintLabelLine(const param::Entry& entry, bool newLabel, std::string_view h
         r = dosio::PrintNewLine();
         ++state.labelLines;
     }
-    return r != IoResult::noPaper || AskPrinterOffLine();
+    if (r == IoResult::noPaper) return AskPrinterOffLine();
+    // A printer that fails ends the labels as it ends a report, and says
+    // that part of them was printed.
+    if (r != IoResult::ok) {
+        Fail(r);
+        return false;
+    }
+    return true;
 }
 
 bool PauseCheck() {
