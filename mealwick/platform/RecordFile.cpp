@@ -256,3 +256,9 @@ void SetStepHook(StepHook hook) { stepHook = std::move(hook); }
 void FailWritesTo(const std::string& name) { failingWrites = name; }
 
 }  // namespace RecordFile
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("RecordFile", Resets::Level::Platform, [] { RecordFile::SetStepHook({}); });
+}  // namespace

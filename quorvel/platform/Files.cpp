@@ -251,3 +251,9 @@ void Reset() {
 }
 
 }  // namespace Files
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("Files", Resets::Level::Platform, Files::Reset);
+}  // namespace
