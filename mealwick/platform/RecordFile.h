@@ -6,7 +6,9 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace RecordFile {
@@ -17,6 +19,7 @@ struct File {
   std::string name;  // the name the file has on disk
   bool readOnly = false;
   std::string error;  // what went wrong with the last failed call, in words
+  std::shared_ptr<const std::string> memory;  // a file held in memory (MountInMemory), no fd
 };
 
 // The name of the file in the current directory that matches name without
@@ -72,6 +75,14 @@ bool Remove(const std::string& name, std::string& error);
 enum class Step { Write, Sync, Cut, Remove, SyncDirectory };
 using StepHook = std::function<void(Step step, const std::string& name)>;
 void SetStepHook(StepHook hook);  // an empty hook: none
+
+// A file held in memory in place of the disk, for readers fed bytes that are
+// not on the disk (fuzzing, tests): while it is mounted, Open of name (in any
+// letter case) reads these bytes as a file that may only be read, and
+// nothing on the disk is looked at; Exists finds it. Mounting a name again
+// replaces its bytes; UnmountAll ends every one.
+void MountInMemory(const std::string& name, std::string_view bytes);
+void UnmountAll();
 
 // Tests: every write into the file called name (in any letter case) fails
 // as on a full disk, from now on; an empty name ends that.
