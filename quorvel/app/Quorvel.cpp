@@ -331,3 +331,9 @@ void SetEndHook(void (*hook)(int status)) { state.end = hook != nullptr ? hook :
 void Reset() { state = State{}; }
 
 }  // namespace Quorvel
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("Quorvel", Resets::Level::App, Quorvel::Reset);
+}  // namespace

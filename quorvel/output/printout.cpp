@@ -417,3 +417,9 @@ void Reset() {
 }
 
 }  // namespace printout
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("printout", Resets::Level::Output, printout::Reset);
+}  // namespace

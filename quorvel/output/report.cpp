@@ -436,3 +436,9 @@ void Reset() {
 }
 
 }  // namespace report
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("report", Resets::Level::Output, report::Reset);
+}  // namespace

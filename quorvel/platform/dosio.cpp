@@ -335,3 +335,9 @@ void Reset() {
 }
 
 }  // namespace dosio
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("dosio", Resets::Level::Platform, dosio::Reset);
+}  // namespace
