@@ -1,5 +1,6 @@
 // The words after the program's name: the options quorvel answers
-// (-h/--help, -V/--version, --export=csv|json) and the data-file name, which
+// (-h/--help, -V/--version, --export=csv|json, --label-sheets,
+// --label-test[=SHEET]) and the data-file name, which
 // is everything else, joined with blanks as the shell split it. After "--"
 // every word is part of the name, even one that begins with '-'.
 #pragma once
@@ -8,7 +9,7 @@
 
 namespace CommandLine {
 
-enum class Action { Run, Help, Version, Export, Refuse };
+enum class Action { Run, Help, Version, Export, LabelSheets, LabelTest, Refuse };
 enum class Format { None, Csv, Json };
 
 struct Request {
@@ -16,6 +17,7 @@ struct Request {
     Format format = Format::None;
     std::string name;   // the words of the name, from the first non-blank character
     std::string error;  // why the command line is refused (Action::Refuse)
+    std::string sheet;  // --label-test=SHEET (empty: the sheet QUORVEL_LABEL_SHEET names)
 };
 
 Request Parse(int argc, const char* const* argv);

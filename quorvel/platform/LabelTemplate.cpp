@@ -369,6 +369,14 @@ bool ParseLength(std::string_view text, double& points) {
     return true;
 }
 
+std::string SheetSetting() {
+    const char* value = std::getenv("QUORVEL_LABEL_SHEET");
+    std::string name = value != nullptr ? value : "";
+    const std::size_t first = name.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    return name.substr(first, name.find_last_not_of(" \t") - first + 1);
+}
+
 bool Find(std::string_view nameOrPath, Template& sheet, std::string& error) {
     const std::string wanted(nameOrPath);
     if (IsPath(wanted)) {

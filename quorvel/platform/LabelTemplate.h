@@ -55,6 +55,9 @@ struct Template {
 // a bare number being points; false when it is no number.
 bool ParseLength(std::string_view text, double& points);
 
+// The sheet QUORVEL_LABEL_SHEET names (empty when it is not set).
+std::string SheetSetting();
+
 // The sheet a name or a path gives; false with the cause in words.
 bool Find(std::string_view nameOrPath, Template& sheet, std::string& error);
 
