@@ -89,7 +89,8 @@ void Destroy() {
 }
 
 // The document's surface, its drawing context and a layout in the label
-// font (metrics unhinted, so that they scale exactly with the size).
+// font (metrics unhinted and positions unrounded, so that they scale
+// exactly with the size).
 bool Open(const LabelTemplate::Template& sheet, std::string& error) {
     Release();
     doc = Document{};
@@ -112,8 +113,12 @@ bool Open(const LabelTemplate::Template& sheet, std::string& error) {
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    pango_cairo_context_set_font_options(pango_layout_get_context(doc.layout), options);
+    PangoContext* context = pango_layout_get_context(doc.layout);
+    pango_cairo_context_set_font_options(context, options);
     cairo_font_options_destroy(options);
+    // Glyphs where the font puts them, not rounded to whole points: the
+    // columns are sized to the font's own advance.
+    pango_context_set_round_glyph_positions(context, FALSE);
     pango_layout_context_changed(doc.layout);
     return true;
 }
