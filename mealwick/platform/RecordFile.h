@@ -5,7 +5,6 @@
 // before the call returns.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,16 +64,5 @@ bool Exists(const std::string& name);
 // Removes the file called name (in any letter case) and syncs the directory,
 // so that it stays removed after a power cut. True also when there was none.
 bool Remove(const std::string& name, std::string& error);
-
-// The calls that change a file on disk. A hook set here is called before each
-// of them, with the name of the file; tests stop the program there, to see
-// the files as a kill at that moment leaves them.
-enum class Step { Write, Sync, Cut, Remove, SyncDirectory };
-using StepHook = std::function<void(Step step, const std::string& name)>;
-void SetStepHook(StepHook hook);  // an empty hook: none
-
-// Tests: every write into the file called name (in any letter case) fails
-// as on a full disk, from now on; an empty name ends that.
-void FailWritesTo(const std::string& name);
 
 }  // namespace RecordFile

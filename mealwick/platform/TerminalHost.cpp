@@ -292,7 +292,7 @@ bool Start(std::string& error) {
   const std::string refused = std::string("cannot use TERM=") + (t ? t : "") + ": a full-screen terminal is needed";
   term.screen = newterm(nullptr, stdout, stdin);
   if (term.screen == nullptr) {
-    error = refused;
+    error = std::string("cannot use TERM=") + (t ? t : "") + ": the terminal type is not known";
     return false;
   }
   set_term(term.screen);

@@ -95,10 +95,21 @@ Request Parse(int argc, const char* const* argv) {
             }
             continue;
         }
-        if (haveName) name += ' ';
-        name += arg;
+        // A word of blanks adds nothing to the command line's text.
+        if (arg.find_first_not_of(" \t") == std::string_view::npos && !arg.empty()) continue;
+        // One word names the data file: a second one is refused rather
+        // than joined into a name the user did not mean.
+        if (haveName) return Refused("one data-file name is taken, not also '" + std::string(arg) + "'");
+        name = arg;
         haveName = true;
     }
+    // --help and --version take no name, as in mealwick.
+    if ((request.action == Action::Help || request.action == Action::Version) && haveName)
+        return Refused(std::string(request.action == Action::Help ? "--help" : "--version") +
+                       " takes no other words, not '" + name + "'");
+    if ((request.action == Action::LabelSheets || request.action == Action::LabelTest) && haveName)
+        return Refused(std::string(request.action == Action::LabelSheets ? "--label-sheets" : "--label-test") +
+                       " takes no other words, not '" + name + "'");
     const std::size_t start = name.find_first_not_of(" \t");
     request.name = start == std::string::npos ? std::string() : name.substr(start);
     if (request.action == Action::Run && request.format != Format::None) {

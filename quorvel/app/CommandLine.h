@@ -1,8 +1,8 @@
 // The words after the program's name: the options quorvel answers
 // (-h/--help, -V/--version, --export=csv|json, --label-sheets,
-// --label-test[=SHEET]) and the data-file name, which
-// is everything else, joined with blanks as the shell split it. After "--"
-// every word is part of the name, even one that begins with '-'.
+// --label-test[=SHEET]) and the data-file name, the one other word (a second
+// word is refused, and so is a name with --help or --version). After "--"
+// the name may begin with '-'.
 #pragma once
 
 #include <string>

@@ -77,6 +77,10 @@ void Run(void (*command)()) {
 
 void BlankTopRow() { Wstring::BlankAt(0, 0, Place::kColumns); }
 
+// The file prompt goes from the work area once a data file is open, also a
+// newly started one, whose question leaves it there.
+void ClearPrompt() { misc::PaintArea(misc::AreaKind::WorkArea); }
+
 void ShowFileArea() {
     misc::DrawBaseScreen();
     file::ShowFileName();
@@ -213,6 +217,7 @@ bool OpenAnother(int count) {
     misc::DrawBaseScreen();
     while (!file::OpenDataFile())
         if (Menu::AskYesNo("Exit the program (y/n)?", kCompleteHelpPage)) return true;
+    ClearPrompt();
     return false;
 }
 
@@ -286,6 +291,7 @@ int Run() {
     StartUp();
     for (;;) {
         if (file::OpenDataFile()) {
+            ClearPrompt();
             BlankTopRow();
             MainMenu();
             break;

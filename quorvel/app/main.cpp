@@ -16,10 +16,6 @@
 #include "platform/LabelSheet.h"
 #include "platform/LabelTemplate.h"
 #include "platform/Printer.h"
-
-namespace Printer {
-bool SendDocument(std::string_view pdf, std::string& error);
-}
 #include "store/Export.h"
 
 namespace {
@@ -60,6 +56,16 @@ int ListLabelSheets() {
     return 0;
 }
 
+// The text of --help or --version on standard output; a write that fails
+// (a full disk, a closed pipe) is status 1 with a message, not a silent 0.
+int Answer(const char* text) {
+    if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) {
+        std::fputs("quorvel: the answer cannot be written to standard output\n", stderr);
+        return 1;
+    }
+    return 0;
+}
+
 // One sheet of outlines and numbers to the printer.
 int PrintLabelTest(const CommandLine::Request& request) {
     const std::string name = request.sheet.empty() ? LabelTemplate::SheetSetting() : request.sheet;
@@ -90,8 +96,8 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     const CommandLine::Request request = CommandLine::Parse(argc, argv);
     switch (request.action) {
-        case CommandLine::Action::Help: std::fputs(CommandLine::Help(), stdout); return 0;
-        case CommandLine::Action::Version: std::puts("quorvel " QUORVEL_VERSION); return 0;
+        case CommandLine::Action::Help: return Answer(CommandLine::Help());
+        case CommandLine::Action::Version: return Answer("quorvel " QUORVEL_VERSION "\n");
         case CommandLine::Action::Refuse:
             std::fprintf(stderr, "quorvel: %s\n%s", request.error.c_str(), CommandLine::Usage());
             return 2;
@@ -101,12 +107,19 @@ int main(int argc, char** argv) {
         case CommandLine::Action::Run: break;
     }
     if (!Host::Start()) {
-        if (isatty(0) && isatty(1)) {
-            const char* term = std::getenv("TERM");
-            std::fprintf(stderr, "quorvel: cannot use TERM=%s: a full-screen terminal is needed\n",
-                         term != nullptr ? term : "");
-        } else {
-            std::fputs("quorvel: needs a terminal: standard input and output must be a terminal\n", stderr);
+        const char* term = std::getenv("TERM");
+        switch (Host::WhyNotStarted()) {
+            case Host::StartFailure::UnknownType:
+                std::fprintf(stderr, "quorvel: cannot use TERM=%s: the terminal type is not known\n",
+                             term != nullptr ? term : "");
+                break;
+            case Host::StartFailure::NotFullScreen:
+                std::fprintf(stderr, "quorvel: cannot use TERM=%s: a full-screen terminal is needed\n",
+                             term != nullptr ? term : "");
+                break;
+            default:
+                std::fputs("quorvel: needs a terminal: standard input and output must be a terminal\n", stderr);
+                break;
         }
         return 1;
     }

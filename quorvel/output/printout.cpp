@@ -10,10 +10,6 @@
 #include "platform/LabelSheet.h"
 #include "platform/LabelTemplate.h"
 #include "platform/Printer.h"
-
-namespace Printer {
-bool SendDocument(std::string_view pdf, std::string& error);
-}
 #include "platform/dosio.h"
 #include "toolkit/Edit.h"
 #include "toolkit/Menu.h"
@@ -483,10 +479,13 @@ bool AskPrinterOffLine() {
 void EndJob() {
     if (state.smallPrint) SendCodes(kSmallPrintOff);
     dosio::PrintDone();
-    if (dosio::PrintJobFailed() && state.failure.empty())
+    if (dosio::PrintJobFailed() && state.failure.empty()) {
         // A job the destination refused (lp without a default printer or
-        // a server) is a printer off-line, never a finished printout.
-        state.failure = "Printer off-line: the report was not printed.";
+        // a server) is a printer off-line, never a finished printout; what
+        // the destination said, or why no PDF could be made, says why.
+        const std::string_view why = dosio::PrintJobError();
+        state.failure = why.empty() ? std::string("Printer off-line: the report was not printed.") : std::string(why);
+    }
 }
 
 // The labels drawn go to the printer as one document; none, no job.

@@ -96,6 +96,10 @@ bool MultiRun() {
         }
     }
     file::PutTableBack();
+    // The open data file's drive and directory are current again, whatever
+    // the report file's prompt changed to: the next file prompt lists them.
+    const file::EntryTable& open = file::Table();
+    if (open.drive != 0) GoTo(open.drive, open.directory);
     return done;
 }
 

@@ -20,7 +20,7 @@ using FileFaults::Call;
 // Makes a change of names in the directory of path durable. False (errno
 // set) when that cannot be done.
 bool SyncDirectory(const std::string& path) {
-    const int fd = open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = SysOpenDirectory(DirectoryOf(path));
     if (fd < 0) return false;
     int synced = SysSync(fd, Call::DirectorySync);
     // A file system that cannot sync a directory keeps its names at once.

@@ -89,7 +89,10 @@ Outcome OpenRegular(const std::string& path, int flags, mode_t mode, int& fd) {
     fd = OpenRetrying(path.c_str(), flags | O_NONBLOCK | O_NOCTTY, mode);
     if (fd < 0) {
         // ENXIO: a FIFO without a reader, a socket, a device that is not there.
-        return errno == ENXIO ? Dos(Error::AccessDenied) : FromErrno(errno, Doing::Naming);
+        if (errno == ENXIO) return Dos(Error::AccessDenied);
+        // EEXIST: a create of a new file only (O_EXCL) met one.
+        if (errno == EEXIST) return Dos(Error::FileExists);
+        return FromErrno(errno, Doing::Naming);
     }
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -127,19 +130,31 @@ Outcome Open(std::string_view name, int mode, Handle& handle) {
     return Adopt(fd, handle);
 }
 
-Outcome Create(std::string_view name, Handle& handle) {
+namespace {
+
+// Create and CreateNew: the flags say whether an existing file is emptied
+// or left alone.
+Outcome CreateWith(std::string_view name, int flags, Handle& handle) {
     std::string path;
     Outcome failure;
     if (!Resolve(name, true, path, failure)) return failure;
+    const bool exists = Exists(path);
+    if (exists && (flags & O_EXCL) != 0) return Dos(Error::FileExists);
     // A name DOS refuses makes no new file: DOS's answer is "path not found".
-    if (!Exists(path) && !MayCreate(name, path)) return Dos(Error::PathNotFound);
+    if (!exists && !MayCreate(name, path)) return Dos(Error::PathNotFound);
     int fd = -1;
-    const Outcome opened = OpenRegular(path, O_RDWR | O_CREAT | O_TRUNC, 0666, fd);
+    const Outcome opened = OpenRegular(path, O_RDWR | O_CREAT | flags, 0666, fd);
     if (!opened.Ok()) return opened;
     const Outcome adopted = Adopt(fd, handle);
     if (adopted.Ok()) state.slots[handle - kFirstHandle].written = true;
     return adopted;
 }
+
+}  // namespace
+
+Outcome Create(std::string_view name, Handle& handle) { return CreateWith(name, O_TRUNC, handle); }
+
+Outcome CreateNew(std::string_view name, Handle& handle) { return CreateWith(name, O_EXCL, handle); }
 
 Outcome Close(Handle handle) {
     Slot* slot = SlotOf(handle);
@@ -210,6 +225,21 @@ Outcome Write(Handle handle, const void* buffer, std::uint16_t count, std::uint1
         sync_file_range(slot->fd, 0, 0, SYNC_FILE_RANGE_WRITE);
         slot->notStarted = 0;
     }
+    return Outcome{};
+}
+
+Outcome Truncate(Handle handle) {
+    Slot* slot = SlotOf(handle);
+    if (slot == nullptr) return Dos(Error::InvalidHandle);
+    if (!Unbuffer(*slot)) return FromErrno(errno, Doing::Writing);
+    const off_t at = lseek(slot->fd, 0, SEEK_CUR);
+    if (at < 0) return FromErrno(errno, Doing::Writing);
+    slot->written = true;
+    int rc;
+    do {
+        rc = SysTruncate(slot->fd, at);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) return errno == EBADF || errno == EINVAL ? Dos(Error::AccessDenied) : FromErrno(errno, Doing::Writing);
     return Outcome{};
 }
 

@@ -37,6 +37,7 @@ constexpr std::uint16_t InvalidData = 13;
 constexpr std::uint16_t InvalidDrive = 15;
 constexpr std::uint16_t NotSameDevice = 17;
 constexpr std::uint16_t NoMoreFiles = 18;
+constexpr std::uint16_t FileExists = 80;
 constexpr std::uint16_t GeneralFailure = 31;  // anything without a DOS name
 }  // namespace Error
 
@@ -68,6 +69,12 @@ Outcome Open(std::string_view name, int mode, Handle& handle);
 // Creates a file, or truncates an existing one, for reading and writing.
 Outcome Create(std::string_view name, Handle& handle);
 
+// Creates a file that is not there yet, for reading and writing; a file of
+// that name (in any letter case) is left as it is and the outcome is "file
+// exists". The check and the create are one step, so nothing that appears
+// meanwhile is ever emptied.
+Outcome CreateNew(std::string_view name, Handle& handle);
+
 // Closes a handle; a file that was written is flushed to the disk first.
 Outcome Close(Handle handle);
 
@@ -75,6 +82,10 @@ Outcome Close(Handle handle);
 // without an error and with fewer bytes written, as DOS does.
 Outcome Read(Handle handle, void* buffer, std::uint16_t count, std::uint16_t& actual);
 Outcome Write(Handle handle, const void* buffer, std::uint16_t count, std::uint16_t& written);
+
+// The file ends at the current position: what lies after it is cut off
+// (DOS does this for a write of no bytes).
+Outcome Truncate(Handle handle);
 
 // Moves the file pointer: whence 0 from the start, 1 from the current
 // position, 2 from the end; position receives the new offset.

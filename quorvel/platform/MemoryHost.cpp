@@ -145,6 +145,8 @@ namespace Host {
 
 bool Start() { return true; }
 
+StartFailure WhyNotStarted() { return StartFailure::None; }
+
 void Stop() {}
 
 bool HasColour() { return MemoryHost::state.colour; }

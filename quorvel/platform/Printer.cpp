@@ -13,11 +13,15 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "platform/Cp437.h"
 #include "platform/Keyboard.h"
+#include "platform/Paper.h"
+#include "platform/PdfPages.h"
 
 extern char** environ;
 
@@ -25,7 +29,7 @@ namespace Printer {
 namespace {
 
 constexpr const char* kVariable = "QUORVEL_PRINTER";
-constexpr const char* kDefaultCommand = "lp -o document-format=text/plain";
+constexpr const char* kDocumentCommand = "lp -o document-format=application/pdf -o print-scaling=none";
 constexpr std::size_t kFlushAt = 4096;
 
 // While the destination takes nothing the printer looks for a hangup or a
@@ -57,6 +61,7 @@ struct Job {
     Destination destination;
     int fd = -1;      // the file, or the pipe into the command
     pid_t pid = -1;   // the command, once started
+    std::FILE* errors = nullptr;  // what the command writes to its stderr
     std::string pending;
     TextState text;
     // The printer is waiting for the destination (to take bytes, or for the
@@ -68,6 +73,7 @@ struct Job {
 struct State {
     Job job;
     bool lastFailed = false;
+    std::string lastError;
     bool exitHookInstalled = false;
     long paperLeft = -1;
 };
@@ -95,6 +101,11 @@ bool OnPath(const char* program) {
     }
 }
 
+std::string DirectoryOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
 bool Reachable(const Destination& destination) {
     if (destination.command) {
         if (access("/bin/sh", X_OK) != 0) return false;
@@ -104,10 +115,12 @@ bool Reachable(const Destination& destination) {
     const std::string path = FilePath(destination.target);
     if (path.empty()) return false;
     struct stat st;
-    if (stat(path.c_str(), &st) == 0) return !S_ISDIR(st.st_mode) && access(path.c_str(), W_OK) == 0;
-    const std::size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    return access(dir.c_str(), W_OK | X_OK) == 0;
+    const bool exists = stat(path.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) return false;
+    // A document replaces its file: the directory must take a new one.
+    if (destination.pdf) return access(DirectoryOf(path).c_str(), W_OK | X_OK) == 0;
+    if (exists) return access(path.c_str(), W_OK) == 0;
+    return access(DirectoryOf(path).c_str(), W_OK | X_OK) == 0;
 }
 
 bool StartCommand(Job& job) {
@@ -117,6 +130,10 @@ bool StartCommand(Job& job) {
     // its input as usual.
     fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) | O_NONBLOCK);
     const char* argv[] = {"sh", "-c", job.destination.target.c_str(), nullptr};
+    // What the command says on its error output is kept: its first line
+    // tells why a job was refused.
+    job.errors = std::tmpfile();
+    const int errorsFd = job.errors != nullptr ? fileno(job.errors) : -1;
     const pid_t pid = fork();
     if (pid < 0) {
         close(fds[0]);
@@ -131,7 +148,7 @@ bool StartCommand(Job& job) {
         const int null = open("/dev/null", O_WRONLY);
         if (null >= 0) {
             dup2(null, 1);
-            dup2(null, 2);
+            dup2(errorsFd >= 0 ? errorsFd : null, 2);
         }
         signal(SIGPIPE, SIG_DFL);
         signal(SIGXFSZ, SIG_DFL);
@@ -278,8 +295,129 @@ bool WaitCommand(Job& job, std::int64_t deadline, int& status) {
     }
 }
 
+// The first line the job's command wrote to its error output.
+std::string FirstErrorLine(Job& job) {
+    if (job.errors == nullptr) return {};
+    std::rewind(job.errors);
+    char line[200] = {};
+    std::string text;
+    if (std::fgets(line, sizeof line, job.errors) != nullptr) text = line;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+}
+
+void CloseErrors(Job& job) {
+    if (job.errors != nullptr) std::fclose(job.errors);
+    job.errors = nullptr;
+}
+
+// Why a command's job failed, from its wait status and what it said.
+std::string CommandFailure(Job& job, int status) {
+    const std::string said = FirstErrorLine(job);
+    if (!said.empty()) return said;
+    if (WIFEXITED(status))
+        return "The printer command ended with status " + std::to_string(WEXITSTATUS(status)) + ".";
+    if (WIFSIGNALED(status)) return "The printer command was stopped by signal " + std::to_string(WTERMSIG(status)) + ".";
+    return {};
+}
+
+// Writes the document as a new file beside path, brought to the disk, and
+// renames it over path: a reader finds the old document or the new one,
+// never half of one.
+bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& error) {
+    std::string temporary = path + ".XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        error = "The PDF file " + path + " cannot be written: " + std::strerror(errno) + ".";
+        return false;
+    }
+    // The new file gets the permissions a newly created file would.
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    std::size_t done = 0;
+    int failure = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            failure = put < 0 ? errno : ENOSPC;
+            break;
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    if (failure == 0 && fsync(fd) != 0) failure = errno;
+    if (close(fd) != 0 && failure == 0 && errno != EINTR) failure = errno;
+    if (failure == 0 && rename(temporary.c_str(), path.c_str()) != 0) failure = errno;
+    if (failure != 0) {
+        unlink(temporary.c_str());
+        error = "The PDF file " + path + " cannot be written: " + std::strerror(failure) + ".";
+        return false;
+    }
+    return true;
+}
+
+// Hands a whole document to the destination: a pdf: file is replaced, any
+// other file gets it appended, a command gets it on its input and is
+// waited for (with a deadline, negative for none, as the program ends).
+bool DeliverDocument(const Destination& destination, std::string_view document, std::string& error,
+                     std::int64_t deadline = -1) {
+    if (!destination.command && destination.pdf) return ReplaceFile(FilePath(destination.target), document, error);
+    Job job;
+    job.destination = destination;
+    if (!destination.command) {
+        const std::string path = FilePath(destination.target);
+        job.fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+        if (job.fd < 0) {
+            error = "The printer file " + path + " cannot be opened: " + std::strerror(errno) + ".";
+            return false;
+        }
+    } else if (!StartCommand(job)) {
+        error = "The printer command cannot be started.";
+        CloseErrors(job);
+        return false;
+    }
+    job.pending.assign(document);
+    bool ok = Deliver(job, deadline);
+    if (job.fd >= 0) {
+        if (!destination.command && fsync(job.fd) != 0 && errno != EINVAL) ok = false;
+        if (close(job.fd) != 0 && errno != EINTR) ok = false;
+        job.fd = -1;
+    }
+    if (!ok) error = "The printer cannot take the document.";
+    if (job.pid > 0) {
+        int status = 0;
+        if (!WaitCommand(job, deadline, status)) {
+            ok = false;
+            error = "The printer command did not end.";
+        } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            ok = false;
+            error = CommandFailure(job, status);
+        }
+    }
+    CloseErrors(job);
+    return ok;
+}
+
+// The job's bytes laid out as PDF pages on the paper of the moment and
+// delivered whole; a job without pages delivers nothing.
+bool FinishDocument(Job& job, std::string& error, std::int64_t deadline = -1) {
+    Paper::Size paper;
+    std::string document;
+    if (!Paper::Resolve(paper, error) || !PdfPages::Render(job.pending, paper, document, error)) return false;
+    if (document.empty()) return true;
+    return DeliverDocument(job.destination, document, error, deadline);
+}
+
 void Finish(Job& job) {
     if (!job.open) return;
+    if (job.destination.pdf) {
+        std::string error;
+        state.lastFailed = !FinishDocument(job, error);
+        state.lastError = state.lastFailed ? error : std::string();
+        job = Job{};
+        return;
+    }
     if (job.destination.text) FinishText(job.text, job.pending);
     Flush(job);
     bool failed = job.failed;
@@ -288,11 +426,16 @@ void Finish(Job& job) {
         if (close(job.fd) != 0 && errno != EINTR) failed = true;
         job.fd = -1;
     }
+    state.lastError.clear();
     if (job.pid > 0) {
         int status = 0;
         WaitCommand(job, -1, status);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failed = true;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            failed = true;
+            state.lastError = CommandFailure(job, status);
+        }
     }
+    CloseErrors(job);
     state.lastFailed = failed;
     job = Job{};
 }
@@ -304,7 +447,8 @@ void AtExit() { EndAtExit(); }
 bool Begin() {
     Job job;
     job.destination = Parse(std::getenv(kVariable));
-    if (!job.destination.command) {
+    // A document is made and delivered whole when the job ends.
+    if (!job.destination.command && !job.destination.pdf) {
         const std::string path = FilePath(job.destination.target);
         if (path.empty()) return false;
         // Not blocking: a FIFO without a reader is a printer that is not
@@ -329,14 +473,17 @@ Destination Parse(const char* value) {
     std::string_view v = value == nullptr ? std::string_view{} : std::string_view(value);
     if (v.empty()) {
         d.command = true;
-        d.text = true;
-        d.target = kDefaultCommand;
+        d.pdf = true;
+        d.target = kDocumentCommand;
         d.standard = true;
         return d;
     }
     if (v.substr(0, 5) == "text:") {
         d.text = true;
         v.remove_prefix(5);
+    } else if (v.substr(0, 4) == "pdf:") {
+        d.pdf = true;
+        v.remove_prefix(4);
     }
     if (!v.empty() && v[0] == '|') {
         d.command = true;
@@ -374,7 +521,9 @@ void AppendText(TextState& text, std::uint8_t byte, std::string& out) {
         case 0x0A:
         case 0x0C:
         case 0x20: text.held += static_cast<char>(byte); return;
-        default:  // the glyph the screen shows
+        default:
+            // The other control bytes drive a printer and print nothing.
+            if (byte < 0x20 || byte == 0x7F) return;
             PutHeld(text, out, text.printed);
             text.printed = true;
             out += Cp437::ToUtf8(std::string_view(reinterpret_cast<const char*>(&byte), 1));
@@ -409,7 +558,7 @@ std::uint8_t Send(std::uint8_t byte) {
         AppendText(job.text, byte, job.pending);
     else
         job.pending += static_cast<char>(byte);
-    if (job.pending.size() >= kFlushAt) Flush(job);
+    if (job.pending.size() >= kFlushAt && !job.destination.pdf) Flush(job);
     return job.failed ? kFailed : kReady;
 }
 
@@ -421,6 +570,12 @@ void EndAtExit() {
     // A destination that was taking nothing when the program was told to
     // stop is stuck: it gets no more time.
     const std::int64_t deadline = NowMs() + (job.waiting ? 0 : kEndWaitMs);
+    if (job.destination.pdf) {
+        std::string error;
+        FinishDocument(job, error, deadline);
+        job = Job{};
+        return;
+    }
     if (job.destination.text) FinishText(job.text, job.pending);
     Flush(job, deadline);
     if (job.fd >= 0) {
@@ -433,16 +588,30 @@ void EndAtExit() {
     // is closed, it runs in a session of its own, and it may still be
     // passing the job on.
     if (job.pid > 0) WaitCommand(job, deadline, status);
+    CloseErrors(job);
     job = Job{};
 }
 
 bool LastJobFailed() { return state.lastFailed; }
+
+const std::string& LastError() { return state.lastError; }
+
+bool SendDocument(std::string_view pdf, std::string& error) {
+    Finish(state.job);
+    error.clear();
+    const Destination destination = Parse(std::getenv(kVariable));
+    const bool ok = DeliverDocument(destination, pdf, error);
+    state.lastFailed = !ok;
+    state.lastError = ok ? std::string() : error;
+    return ok;
+}
 
 void SetPaperLeft(long bytes) { state.paperLeft = bytes; }
 
 void Reset() {
     Finish(state.job);
     state.lastFailed = false;
+    state.lastError.clear();
     state.paperLeft = -1;
 }
 

@@ -5,14 +5,21 @@
 //   |command         each print job is piped unchanged to the command
 //   text:|command    each job is turned into plain UTF-8 text for the command
 //   text:/path       the same text appended to a file
-//   (not set)        the job goes to the default CUPS printer as text,
-//                    through "lp -o document-format=text/plain"
+//   pdf:|command     each job is laid out as PDF pages (PdfPages) and the
+//                    document piped to the command
+//   pdf:/path        the same document written to the file, replacing it
+//                    whole (a new file put in place by rename)
+//   (not set)        the job goes to the default CUPS printer as PDF,
+//                    through "lp -o document-format=application/pdf
+//                    -o print-scaling=none"
 // Text means: code page 437 turned into UTF-8, the dot-matrix control codes
-// (0x0F, 0x12, ESC and the byte after it) and carriage returns left out,
+// (0x0F, 0x12, ESC and the byte after it), carriage returns and the other
+// control bytes (0x00-0x1F but tab and the feeds, and 0x7F) left out,
 // line feeds and form feeds kept, except the form feeds before the first
 // printed character of a job and after the last one: a page-based printer
 // starts every job on a fresh sheet, and they would only feed blank ones. Commands run as /bin/sh -c with the text
-// of the variable; their output is thrown away.
+// of the variable; their output is thrown away, the first line of their
+// error output is kept as the reason of a job that failed (LastError).
 //
 // A job runs from an initialisation (or the first byte sent after the last
 // job ended) to EndJob. A destination that cannot be opened is a printer that
@@ -57,9 +64,22 @@ void EndAtExit();
 // (a write failed, or its command ended with a non-zero status).
 bool LastJobFailed();
 
+// Why the last job failed, in words (empty when it did not, or when nothing
+// more is known than that it failed): the first line the command wrote to
+// its error output (what lp says when it refuses a job), or why the PDF
+// could not be made or written.
+const std::string& LastError();
+
+// Sends a finished PDF document to the printer destination as one whole job: pdf:FILE is
+// replaced by rename, pdf:|command gets it on its input, the default CUPS printer gets it
+// through lp as application/pdf with print-scaling=none. A plain file or text: destination
+// gets the PDF bytes as they are. False on failure, with the cause in words in `error`.
+bool SendDocument(std::string_view pdf, std::string& error);
+
 struct Destination {
     bool command = false;  // false: a file
     bool text = false;     // turn the bytes into plain text first
+    bool pdf = false;      // lay the job out as PDF pages first
     std::string target;    // file path or command line
     bool standard = false; // the default CUPS printer (the variable not set)
 };

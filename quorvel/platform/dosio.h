@@ -106,6 +106,10 @@ IoResult WriteBlock(FileHandle handle, const char (&block)[N]) {
     return WriteBlock(handle, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(block), N));
 }
 
+// The file ends at its current position; what lay after it is gone (as a
+// write of no bytes does under DOS).
+IoResult CutFile(FileHandle handle);
+
 IoResult GetPosition(FileHandle handle, FilePosition& position);
 FilePosition MakePosition(std::uint16_t a, std::uint16_t b);  // a x b
 IoResult SetPosition(FileHandle handle, FilePosition position);  // from the start
@@ -147,6 +151,11 @@ IoResult PrintNewLine();
 IoResult PrintFormFeed();
 void PrintDone();        // the end of a print job
 bool PrintJobFailed();   // the last job ended could not be delivered
+std::string_view PrintJobError();  // why, in words (may be empty)
+
+// What went wrong, in a few words ("Access denied", "Read fault"), for a
+// message; writing tells a write fault from a read fault.
+std::string_view Words(IoResult r, bool writing);
 
 // The two mapping tables: a DOS error number, a critical-error code.
 IoResult MapDosError(std::uint16_t error);

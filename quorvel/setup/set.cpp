@@ -1,5 +1,6 @@
 #include "setup/set.h"
 
+#include <cctype>
 #include <cstring>
 
 #include "toolkit/Place.h"
@@ -196,12 +197,36 @@ bool WriteSettings() {
     return written;
 }
 
+namespace {
+
+// A data path that does not begin at a root ("data", "C:data") is taken
+// from the start directory, not from the directory current now: otherwise
+// every return to the saved settings would move one level deeper.
+std::string FromStartDirectory(std::string_view path) {
+    const std::string_view start = dosio::Text(state.startDirectory).view();
+    std::string_view rest = path;
+    if (rest.size() >= 2 && rest[1] == ':') {
+        // A path on another drive than the start directory's is left alone.
+        if (start.empty() || std::toupper(static_cast<unsigned char>(rest[0])) !=
+                                 std::toupper(static_cast<unsigned char>(start[0])))
+            return std::string(path);
+        rest.remove_prefix(2);
+    }
+    if (start.empty() || (!rest.empty() && (rest[0] == '\\' || rest[0] == '/'))) return std::string(path);
+    std::string full(start);
+    if (full.back() != '\\') full += '\\';
+    full += rest;
+    return full;
+}
+
+}  // namespace
+
 bool GoToDirectory(Which which) {
     const std::string previous = CurrentPath();
     const std::string_view target =
         which == Which::StartDirectory ? dosio::Text(state.startDirectory).view() : dosio::Text(state.live.dataPath).view();
     if (target.empty()) return true;
-    const std::string path(target);
+    const std::string path = which == Which::DataPath ? FromStartDirectory(target) : std::string(target);
     if (dosio::SetDrive(path[0]) == dosio::IoResult::ok && dosio::ChangeDirectory(path) == dosio::IoResult::ok)
         return true;
     dosio::SetDrive(previous[0]);

@@ -131,7 +131,8 @@ bool WriteDataFile() {
 bool StartNewFile() {
     Blank(MessageArea::HintLine);
     dosio::FileHandle handle = 0;
-    bool started = NamesAFile(DataName()) && dosio::Create(handle, WithExtension(".DAT"), true) == IoResult::ok;
+    // Never over a file that is there: the create makes a new file or none.
+    bool started = NamesAFile(DataName()) && dosio::Create(handle, WithExtension(".DAT"), false) == IoResult::ok;
     if (started) {
         started = dosio::WriteChar(handle, kEndByte) == IoResult::ok;
         started = dosio::Close(handle) == IoResult::ok && started;
@@ -165,7 +166,8 @@ bool OpenDataFile() {
         dosio::GetDrive(t.drive);
         if (dosio::GetDirectory(t.directory) != IoResult::ok) t.directory[0] = '\0';
         dosio::FileHandle handle = 0;
-        if (NamesAFile(DataName()) && dosio::Open(handle, WithExtension(".DAT"), 0) == IoResult::ok) {
+        const IoResult opened = NamesAFile(DataName()) ? dosio::Open(handle, WithExtension(".DAT"), 0) : IoResult::notFound;
+        if (opened == IoResult::ok) {
             dosio::Close(handle);
             // Another quorvel working on the file would lose what this one
             // saves, or make this one lose what it saves.
@@ -179,6 +181,17 @@ bool OpenDataFile() {
             misc::PaintArea(misc::AreaKind::WorkArea);
             ShowCount(true);
             return true;
+        }
+        // Only a file that is not there may be started anew; one that is
+        // there but cannot be read (a read fault, no free handle, no read
+        // access) is a catalogue all the same: the user learns why, and
+        // names a file again.
+        if (opened != IoResult::notFound && opened != IoResult::noPath) {
+            PressAnyKey("Unable to read file: " + std::string(dosio::Words(opened, false)) + ".");
+            misc::PaintArea(misc::AreaKind::WorkArea);
+            Blank(MessageArea::HintLine);
+            Blank(MessageArea::MessageLine);
+            continue;
         }
         if (Menu::AskYesNo("File not found.  Start new one with that name (y/n)?", kFileHelpPage))
             return StartNewFile();

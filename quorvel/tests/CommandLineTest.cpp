@@ -22,20 +22,31 @@ TEST(CommandLine, OptionsAndNames) {
     const Case cases[] = {
         {{}, Action::Run, ""},
         {{"PHOTOS"}, Action::Run, "PHOTOS"},
-        {{"My", "Photos"}, Action::Run, "My Photos"},
+        {{"My Photos"}, Action::Run, "My Photos"},
+        // One word is the name: a second one is refused, not joined to it.
+        {{"T1", "BIG"}, Action::Refuse, ""},
+        {{"--", "-old", "x"}, Action::Refuse, ""},
+        // --help and --version take no name (the rule mealwick keeps too).
+        {{"PHOTOS", "--help"}, Action::Refuse, ""},
+        {{"--version", "extra"}, Action::Refuse, ""},
+        {{"-h", "--", "x"}, Action::Refuse, ""},
         {{" ", "PHOTOS"}, Action::Run, "PHOTOS"},
         {{"-h"}, Action::Help, ""},
         {{"--help"}, Action::Help, ""},
         {{"-V"}, Action::Version, ""},
         {{"--version"}, Action::Version, ""},
-        {{"PHOTOS", "--help"}, Action::Help, "PHOTOS"},
         {{"--", "-h"}, Action::Run, "-h"},
-        {{"--", "--", "x"}, Action::Run, "-- x"},
+        {{"--", "--"}, Action::Run, "--"},
         {{"-"}, Action::Run, "-"},
     };
     for (const Case& c : cases) {
         const CommandLine::Request r = ParseWords(c.words);
         EXPECT_EQ(r.action, c.action) << (c.words.empty() ? "(none)" : c.words[0]);
+        if (r.action == Action::Refuse) {
+            // The refusal names the word it did not take.
+            EXPECT_NE(r.error.find(c.words.back()), std::string::npos) << r.error;
+            continue;
+        }
         EXPECT_EQ(r.name, c.name) << (c.words.empty() ? "(none)" : c.words[0]);
     }
 }

@@ -84,6 +84,60 @@ protected:
     }
 };
 
+// A data file that is there but cannot be opened (a read fault, no free
+// handle, no read access) is never offered as a new one: the cause is shown,
+// a key read, and the name asked for again. The file stays as it was.
+TEST_F(DataFileFaultsTest, AnOpenThatFailsForAnyReasonButAMissingFileAsksForTheNameAgain) {
+    const struct {
+        int err;
+        const char* shown;
+    } cases[] = {
+        {EIO, "Unable to read file: Disk failure."},
+        {EMFILE, "Unable to read file: Too many files open."},
+        {ENFILE, "Unable to read file: Too many files open."},
+        {EACCES, "Unable to read file: Access denied."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        ResetAll();
+        TempDir::write("CAT.DAT", kOld);
+        FileFaults::Fail(Call::Open, 1, c.err);
+        Keys("cat\n");
+        AtWait([&c] {
+            EXPECT_EQ(Trimmed(23).substr(10), c.shown);
+            EXPECT_EQ(Trimmed(24), "Press any key to continue");
+        });
+        Keys("y");  // a key, not the answer to a question
+        AtWait([] { EXPECT_EQ(Text(4, 19, 25), "Data filename to access: "); });
+        Keys("cat\n");
+        ASSERT_TRUE(file::OpenDataFile());
+        EXPECT_EQ(file::EntryCount(false), 5);
+        EXPECT_EQ(TempDir::read("CAT.DAT"), kOld);
+    }
+}
+
+// A new data file is made only where none is: if one is there after all
+// when it is made (it was not found a moment before), it is left whole.
+TEST_F(DataFileFaultsTest, StartingANewFileNeverEmptiesOneThatIsThere) {
+    TempDir::write("CAT.DAT", kOld);
+    // Every look finds nothing: the open of the data file and the create's own.
+    FileFaults::Fail(Call::Open, 1, ENOENT, true);
+    Keys("cat\n");
+    AtWait([] { EXPECT_EQ(Trimmed(24), "File not found.  Start new one with that name (y/n)?"); });
+    Keys("y");
+    AtWait([] { EXPECT_EQ(Text(10, 23, 30), "Unable to start new data file."); });
+    Keys("x");
+    EXPECT_FALSE(file::OpenDataFile());
+    EXPECT_EQ(TempDir::read("CAT.DAT"), kOld);
+
+    // The same at the file layer: a create without replacing.
+    FileFaults::Reset();
+    FileFaults::Fail(Call::Open, 1, ENOENT);
+    dosio::FileHandle handle = 0;
+    EXPECT_EQ(dosio::Create(handle, "cat.dat", false), dosio::IoResult::exists);
+    EXPECT_EQ(TempDir::read("CAT.DAT"), kOld);
+}
+
 // Each call of a save that can fail fails it: the new file's write, its
 // sync, its close, the backup link (for a reason other than a file system
 // without hard links), the rename and the sync of the directory. The data

@@ -268,7 +268,20 @@ TEST_F(PrinterReportTest, AJobThePrinterCouldNotTakeIsReported) {
     AtWait([&] { shown = Message(); });
     Keys(" ");
     ASSERT_TRUE(Run(Roll("87-1", 2)));
-    EXPECT_EQ(shown, "Printer off-line: the report was not printed.");
+    EXPECT_EQ(shown, "The printer command ended with status 1.");
+}
+
+// What the command says first on its error output (lp refusing a job) is
+// the reason shown.
+TEST_F(PrinterReportTest, ARefusedJobIsReportedInTheCommandsWords) {
+    setenv("QUORVEL_PRINTER",
+           "|cat >/dev/null; echo 'lp: Error - no default destination available.' >&2; echo more >&2; exit 1", 1);
+    ASSERT_TRUE(Choose('E', "Pn"));
+    std::string shown;
+    AtWait([&] { shown = Message(); });
+    Keys(" ");
+    ASSERT_TRUE(Run(Roll("87-1", 2)));
+    EXPECT_EQ(shown, "lp: Error - no default destination available.");
 }
 
 TEST_F(PrinterReportTest, APrinterThatFailsWhilePrintingEndsTheReportAndSaysSo) {

@@ -32,23 +32,28 @@ protected:
 };
 
 TEST(PrinterDestination, TheVariableNamesFileCommandOrText) {
+    constexpr const char* kLp = "lp -o document-format=application/pdf -o print-scaling=none";
     const struct {
         const char* value;
         bool command;
         bool text;
+        bool pdf;
         const char* target;
     } cases[] = {
-        {nullptr, true, true, "lp -o document-format=text/plain"},
-        {"", true, true, "lp -o document-format=text/plain"},
-        {"/tmp/printer.out", false, false, "/tmp/printer.out"},
-        {"|lp -o raw -d dotmatrix", true, false, "lp -o raw -d dotmatrix"},
-        {"text:|lpr -P office", true, true, "lpr -P office"},
-        {"text:out.txt", false, true, "out.txt"},
+        {nullptr, true, false, true, kLp},
+        {"", true, false, true, kLp},
+        {"/tmp/printer.out", false, false, false, "/tmp/printer.out"},
+        {"|lp -o raw -d dotmatrix", true, false, false, "lp -o raw -d dotmatrix"},
+        {"text:|lpr -P office", true, true, false, "lpr -P office"},
+        {"text:out.txt", false, true, false, "out.txt"},
+        {"pdf:|lp -d laser", true, false, true, "lp -d laser"},
+        {"pdf:out.pdf", false, false, true, "out.pdf"},
     };
     for (const auto& c : cases) {
         const Printer::Destination d = Printer::Parse(c.value);
         EXPECT_EQ(d.command, c.command) << (c.value ? c.value : "(unset)");
         EXPECT_EQ(d.text, c.text) << (c.value ? c.value : "(unset)");
+        EXPECT_EQ(d.pdf, c.pdf) << (c.value ? c.value : "(unset)");
         EXPECT_EQ(d.target, c.target);
         EXPECT_EQ(d.standard, c.value == nullptr || *c.value == '\0');
     }
@@ -64,7 +69,8 @@ TEST(PrinterText, ControlCodesGoAndCodePage437BecomesUtf8) {
         {"a\x0C" "b", "a\fb"},
         {"\xC4\xC4", "\u2500\u2500"},
         {"\x81" "ber", "\u00FCber"},
-        {"\x1A\x7F\x01", "\u2192\u2302\u263A"},
+        // Other control bytes drive the printer: nothing shows.
+        {"A\x07" "B\x01" "C\x7F" "D\x1A", "ABCD"},
         {"x\x1B", "x"},
         {std::string("\t|\0|", 4), "\t||"},
         // A job starts and ends on a fresh sheet: no form feed before the
@@ -186,7 +192,7 @@ TEST_F(PrinterTest, ACommandThatFailsTurnsThePrinterOffLine) {
     EXPECT_TRUE(dosio::PrintJobFailed());
 }
 
-TEST_F(PrinterTest, WithoutTheVariableJobsGoToLpAsText) {
+TEST_F(PrinterTest, WithoutTheVariableJobsGoToLpAsPdf) {
     unsetenv("QUORVEL_PRINTER");
     // No lp on the path: no printer to reach.
     mkdir("bin", 0755);
@@ -207,9 +213,11 @@ TEST_F(PrinterTest, WithoutTheVariableJobsGoToLpAsText) {
     dosio::PrintString("\x12\x1B" "2");  // the reset after a job sends nothing printable
     dosio::PrintDone();
     EXPECT_FALSE(dosio::PrintJobFailed());
-    EXPECT_EQ(TempDir::read("lp.args"), "-o document-format=text/plain\n");
-    // The form feed after the last line would only feed a blank sheet.
-    EXPECT_EQ(TempDir::read("lp.in"), "87-133 \u2500 Golden Gate\n");
+    EXPECT_EQ(TempDir::read("lp.args"), "-o document-format=application/pdf -o print-scaling=none\n");
+    // One page; the job after it has none and sends nothing.
+    const std::string pdf = TempDir::read("lp.in");
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+    EXPECT_NE(pdf.find("/Count 1"), std::string::npos);
 }
 
 TEST_F(PrinterTest, TextIntoAnotherCommand) {

@@ -175,6 +175,36 @@ TEST_F(QuorvelTest, TheCommandLineBringsTheCodePagesLetters) {
     EXPECT_EQ(Quorvel::Run(), 0);
 }
 
+// The first prompt goes from the screen once the data file is open: a new
+// one named on the command line, typed, or opened with Open another, as an
+// existing one (its text may stay in the cells, hidden as black on black).
+TEST_F(QuorvelTest, ThePromptGoesOnceANewDataFileIsStarted) {
+    const auto promptGone = [] {
+        EXPECT_EQ(Text(10, 0, 5), "Input");
+        EXPECT_TRUE(AttrRun(0, 19, 80, 0x00)) << Row(19);
+        EXPECT_EQ(Text(0, 24, 22), "New data file started.");
+    };
+    for (const bool typed : {false, true}) {
+        ResetAll();
+        Quorvel::Reset();
+        Quorvel::SetEndHook(EndForTest);
+        const std::string name = typed ? "P2" : "P1";
+        if (typed)
+            Keys(name + "\n");
+        else
+            CommandLine(name);
+        Keys("y");
+        AtWait(promptGone);
+        Complete('O');
+        Keys("yn");  // another file; the empty one stays
+        Keys(name + "B\ny");
+        AtWait(promptGone);
+        Complete('N');
+        Keys("n");  // the empty file stays
+        EXPECT_EQ(Quorvel::Run(), 0);
+    }
+}
+
 TEST_F(QuorvelTest, HelpAndF1AtTheMainMenuShowPageTwo) {
     CommandLine("NEW");
     Keys("y");

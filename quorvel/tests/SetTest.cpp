@@ -263,6 +263,30 @@ TEST_F(SetTest, DataPathsInEitherFormAndCase) {
     EXPECT_EQ(set::CurrentPath(), DosPath(start.path() + "/Photos/1987"));
 }
 
+// A relative data path names a directory under the start directory every
+// time it is made current: going back to the saved settings (a "no" to
+// "Use these values (y/n)?") or writing them never moves one level deeper,
+// even where that deeper directory exists.
+TEST_F(SetTest, ARelativeDataPathIsTakenFromTheStartDirectory) {
+    mkdir("data", 0755);
+    mkdir("data/data", 0755);
+    mkdir("data/data/data", 0755);
+    for (const std::string path : {"data", "C:data", "c:data"}) {
+        start.enter();
+        set::Reset();
+        TempDir::write("QUORVEL.INI", IniBytes(WithPath(set::DefaultSettings(), path)));
+        Load(true);
+        EXPECT_EQ(Cwd(), start.path() + "/data") << path;
+        set::UseSavedSettings();
+        EXPECT_EQ(Cwd(), start.path() + "/data") << path;
+        set::WriteSettings();
+        EXPECT_EQ(Cwd(), start.path() + "/data") << path;
+        EXPECT_TRUE(set::GoToDirectory(set::Which::DataPath)) << path;
+        EXPECT_EQ(Cwd(), start.path() + "/data") << path;
+        EXPECT_EQ(std::string(set::Live().dataPath), path);
+    }
+}
+
 TEST_F(SetTest, AStartDirectoryThatCannotBeWrittenTo) {
     OwnMounts::InOwnMountNamespace([&] {
         ASSERT_TRUE(start.mountTmpfs("ro", "size=64k"));

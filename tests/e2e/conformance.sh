@@ -227,7 +227,8 @@ case_esc_then_key() {
 
 # A FIFO where the program's data file should be is no file: the program
 # neither waits on it for good nor writes into it; it answers as for a file
-# it cannot use and ends cleanly.
+# it cannot use (quorvel names the cause and asks for another name, never
+# offering to start a file there) and ends cleanly.
 case_fifo_data_file() {
     prepare fifo
     local fifo=RECIPE.DAT
@@ -236,10 +237,10 @@ case_fifo_data_file() {
     case "$PROGRAM" in
         quorvel)
             launch fifo "TERM=xterm-256color LC_ALL=C.UTF-8" CONF
-            wait_for "File not found.  Start new one with that name (y/n)?"
-            keys y
-            wait_for "Unable to start new data file."
+            wait_for "Unable to read file: Access denied."
             keys Space
+            wait_for "Data filename to access:"
+            keys Escape
             wait_for "Exit the program (y/n)?"
             keys y
             wait_end

@@ -194,6 +194,19 @@ check_text() {
     iconv -f UTF-8 -t UTF-8 "$file" >/dev/null 2>&1 || fail "$1 is not UTF-8: $(show "$file")"
 }
 
+# check_pdf FILE PAGES: the job is a PDF of that many pages (its text in
+# FILE.txt); with PAPER set, each page of that size in points.
+check_pdf() {
+    local file="$OUT/$1" info
+    [ "$(head -c 5 "$file")" = "%PDF-" ] || fail "$1 is not a PDF: $(show "$file")"
+    info="$(pdfinfo "$file")" || fail "pdfinfo cannot read $1"
+    grep -qE "^Pages: +$2\$" <<<"$info" || fail "$1 has not $2 pages: $info"
+    if [ -n "${PAPER:-}" ]; then
+        grep -qE "^Page size: +$PAPER pts" <<<"$info" || fail "$1 is not on paper of $PAPER pts: $info"
+    fi
+    pdftotext -layout "$file" "$file.txt" || fail "pdftotext cannot read $1"
+}
+
 # The default printer, as text: a meal printout, then the detail list.
 run_mealwick text "PRINTER=e2e"
 device meal.txt
@@ -270,20 +283,20 @@ RUN
         qkeys P; qwait "Pause after each page (y/n)?"
         qkeys n
     }
-    device report.txt
+    device report.pdf
     run_quorvel e2e
     print_report
-    wait_job report.txt
-    check_text report.txt
-    grep -qF "Café on the ── pier" "$OUT/report.txt" || fail "the report lacks its accent or box drawing: $(show "$OUT/report.txt")"
-    grep -qF "Boats on the Bay" "$OUT/report.txt" || fail "the report lacks its second entry"
+    wait_job report.pdf
+    check_pdf report.pdf 1
+    grep -qF "Café on the ── pier" "$OUT/report.pdf.txt" || fail "the report lacks its accent or box drawing: $(cat "$OUT/report.pdf.txt")"
+    grep -qF "Boats on the Bay" "$OUT/report.pdf.txt" || fail "the report lacks its second entry"
     qwait "Complete"
     qkeys Escape; qwait "No update exit"
     qkeys N; qwait "EXIT 0"
 
     run_quorvel no-such-queue
     print_report
-    qwait "Printer off-line: the report was not printed."
+    qwait "lp: Error - PRINTER environment variable names"
     qkeys Space
     qwait "Complete"
     qkeys Escape; qwait "No update exit"

@@ -40,6 +40,25 @@ for program in "$quorvel" "$mealwick"; do
     expect 2 "" "unknown option '--bogus'" "$program" --bogus
     expect 2 "" "^Usage: $name" "$program" -x
 done
+# One rule for both: --help and --version take no other words.
+expect 2 "" "^Usage: quorvel" "$quorvel" --version extra
+expect 2 "" "^Usage: quorvel" "$quorvel" -h extra
+expect 2 "" "^Usage: mealwick" "$mealwick" --version extra
+expect 2 "" "^Usage: mealwick" "$mealwick" -h extra
+# quorvel takes one data-file name: a second word is refused, not joined.
+expect 2 "" "not also 'BIG'" "$quorvel" T1 BIG
+[ ! -e "T1 BIG.DAT" ] || fail "a second word made a data file"
+# An answer that cannot be written (a full disk) is a failure in words.
+if [ -w /dev/full ]; then
+    for program in "$quorvel" "$mealwick"; do
+        for option in --help --version; do
+            "$program" "$option" >/dev/full 2>err </dev/null
+            rc=$?
+            [ "$rc" = 1 ] || fail "$program $option into /dev/full ended with $rc, not 1"
+            grep -q "cannot be written" err || fail "$program $option into /dev/full: no message: $(cat err)"
+        done
+    done
+fi
 expect 2 "" "unknown export format" "$quorvel" --export=xml PHOTOS
 expect 2 "" "needs the name" "$quorvel" --export=csv
 
