@@ -262,6 +262,24 @@ TEST(InstalledLabelTemplates, SheetsPeopleBuy) {
     }
 }
 
+TEST_F(LabelTemplateTest, TheTestSheetOutlinesAndNumbersEveryCell) {
+    if (!HavePdfToText()) GTEST_SKIP() << "poppler-utils (pdftotext) is not installed";
+    const Template t = Found("Test TWO");
+    std::string_view pdf;
+    std::string error;
+    ASSERT_TRUE(LabelSheet::TestSheet(t, pdf, error)) << error;
+    TempDir::write("test.pdf", std::string(pdf));
+    LabelSheet::Release();
+    const std::vector<Page> pages = ReadPdf(dir.path() + "/test.pdf");
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NEAR(pages[0].width, 612, 0.01);
+    EXPECT_NEAR(pages[0].height, 792, 0.01);
+    std::vector<std::pair<int, std::string>> numbers;
+    for (const Word& w : pages[0].words) numbers.push_back({CellOf(w, t), w.text});
+    std::sort(numbers.begin(), numbers.end());
+    EXPECT_EQ(numbers, (std::vector<std::pair<int, std::string>>{{0, "1"}, {1, "2"}, {2, "3"}, {3, "4"}}));
+}
+
 // Output by Label to the printer with a sheet set: the PDF the printer got.
 class SheetPrintTest : public Scenario::Test {
 protected:
@@ -440,6 +458,19 @@ TEST_F(SheetPrintTest, EscAtTheQuestionAndASheetNobodyHas) {
     LabelTemplate::SetDirectories({});
     EXPECT_EQ(message.substr(0, 36), "No label sheet \"Test NONE\" is known.");
     EXPECT_FALSE(std::ifstream(out).good()) << "nothing was printed";
+}
+
+TEST_F(SheetPrintTest, ADocumentThePrinterRefusesIsSaidInWords) {
+    Sheet(dir.path() + "/test-templates.xml");
+    setenv("QUORVEL_PRINTER", "pdf:|echo no such queue >&2; exit 1", 1);
+    report::SetMode('L');
+    Keys("PP\n");
+    ASSERT_TRUE(report::OutputToMenu());
+    std::string message;
+    AtWait([&] { message = Scenario::Text(0, 24, 53); });
+    Keys(" ");
+    EXPECT_TRUE(RunReport({MakeEntry("87-1", "1", "Frame")}));
+    EXPECT_NE(message.find("no such queue"), std::string::npos) << message;
 }
 
 }  // namespace
