@@ -358,3 +358,13 @@ bool TestSheet(const LabelTemplate::Template& sheet, std::string_view& pdf, std:
 }
 
 }  // namespace LabelSheet
+
+// fontconfig, under pango, keeps its configuration and caches for the life
+// of the process and never frees them: the leak checker of a sanitizer
+// build is told so, or every program that drew text would end with a leak
+// report and a failed status; and says nothing of it at the end. (Hooks the
+// sanitizer runtime looks for; nothing else calls them.)
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_options();
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
