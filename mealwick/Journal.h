@@ -25,7 +25,8 @@ struct Correction {
 };
 
 // Writes the journal (synced, and the directory synced). False, with the
-// reason in error, when it cannot be written whole; no journal is left then.
+// reason in error, when it cannot be written whole; no journal is left then
+// (error also says so when one cannot be removed).
 bool Write(const Correction& correction, std::string& error);
 
 // Unreadable: a journal is there but cannot be opened or read (a FIFO, a

@@ -49,7 +49,8 @@ constexpr const char* kHelp =
     "Exit status: 0 when the program ends, 1 when it cannot start, an export\n"
     "fails or Exit & update could not save (the changes are then in NAME.SAV),\n"
     "2 for a command line it does not understand, 129 and 143 when ended by\n"
-    "SIGHUP and SIGTERM.\n";
+    "SIGHUP and SIGTERM, 3 when so ended and unsaved changes could not be\n"
+    "written to NAME.SAV (they are lost; standard error says so).\n";
 
 Request Refused(std::string why) {
     Request r;

@@ -66,6 +66,7 @@ void DefaultEnd(int status) {
     Host::Stop();
     std::fputs(state.farewell, stdout);
     std::fflush(stdout);
+    std::fputs(state.exitMessage.c_str(), stderr);
     std::exit(status);
 }
 
@@ -283,8 +284,17 @@ void BreakHandler() {
 }
 
 void TerminateHandler(int signal) {
-    file::WriteRescueCopy();
-    EndNow(128 + signal);
+    const file::EntryTable& own = file::OwnTable();
+    const bool needed = own.changed && own.name[0] != '\0';
+    if (file::WriteRescueCopy() || !needed) {
+        EndNow(128 + signal);
+        return;
+    }
+    // The changes are lost: an end of its own, and words for it.
+    const std::string name = Cp437::ToUtf8(std::string_view(own.name, strnlen(own.name, sizeof own.name)));
+    state.exitMessage = "quorvel: stopped by a signal; the changes to " + name + ".DAT could not be written to " +
+                        name + ".SAV and are lost.\n";
+    EndNow(kRescueFailedStatus);
 }
 
 int Run() {

@@ -85,6 +85,17 @@ void CheckSignals() {
     }
 }
 
+Key ReadTyped() {
+    std::deque<Pending> prefilled;
+    while (!state.pending.empty() && state.pending.front().prefilled) {
+        prefilled.push_back(state.pending.front());
+        state.pending.pop_front();
+    }
+    const Key key = Read();
+    state.pending.insert(state.pending.begin(), prefilled.begin(), prefilled.end());
+    return key;
+}
+
 void Discard() {
     state.pending.clear();
     while (Take(0)) state.pending.clear();

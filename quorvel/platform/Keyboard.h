@@ -49,6 +49,10 @@ bool Waiting(int timeoutMs = 0);
 // stay waiting for the next Read.
 void CheckSignals();
 
+// Waits for a key typed at the keyboard, leaving the keys pre-filled from
+// the command line (if any are left) to be read after it.
+Key ReadTyped();
+
 // The first half of CheckSignals: a hangup or a request to stop that has
 // arrived is acted on at once; the keyboard is not looked at. For waits
 // inside a platform service (the printer waiting for its destination to take

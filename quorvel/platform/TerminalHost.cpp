@@ -210,6 +210,8 @@ bool HasColour() { return TerminalScreen::Depth() != TermColour::Depth::None; }
 InputKind Pending() {
     if (!state.started) return InputKind::None;
     const TerminalSignals::Flags flags = TerminalSignals::Peek();
+    // What is reported here is acted on at once (Keyboard ends the program).
+    if (flags.hangup || state.closed || flags.terminate) TerminalSignals::Acting();
     if (flags.hangup || state.closed) return InputKind::Hangup;
     if (flags.terminate) return InputKind::Terminate;
     return InputKind::None;
@@ -221,6 +223,7 @@ Input Wait(int timeoutMs) {
     const std::uint64_t deadline = limited ? MonotonicMs() + static_cast<std::uint64_t>(timeoutMs) : 0;
     for (;;) {
         const TerminalSignals::Flags flags = TerminalSignals::Take();
+        if (flags.hangup || state.closed || flags.terminate) TerminalSignals::Acting();
         if (flags.hangup || state.closed) return Input{InputKind::Hangup, {}};
         if (flags.terminate) return Input{InputKind::Terminate, {}};
         if (flags.resize) Resize();

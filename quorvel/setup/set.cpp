@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/Keyboard.h"
 #include "toolkit/Place.h"
 #include "toolkit/Sounds.h"
 #include "toolkit/Wstring.h"
@@ -120,9 +121,17 @@ void LoadSettings() {
     state.record = DefaultSettings();
     dosio::FileHandle handle = 0;
     if (dosio::Open(handle, kFileName, 0) == dosio::IoResult::ok) {
-        if (!ReadRecord(handle, state.record))
-            misc::ShowMessage(misc::MessageArea::MessageLine, "Unable to read QUORVEL.INI file.");
+        const bool read = ReadRecord(handle, state.record);
         dosio::Close(handle);
+        if (!read) {
+            // The base screen drawn next would wipe the message unseen: it
+            // waits for a key typed (a name from the command line stays for
+            // the file prompt).
+            misc::ShowMessage(misc::MessageArea::MessageLine, "Unable to read QUORVEL.INI file.");
+            misc::ShowMessage(misc::MessageArea::HintLine, "Press any key to continue.");
+            Keyboard::ReadTyped();
+            misc::ShowMessage(misc::MessageArea::HintLine, " ");
+        }
     }
     UseSavedSettings();
 }
@@ -177,22 +186,42 @@ bool WriteSettings() {
     // The file belongs in the start directory; when that cannot be made
     // current nothing is written (it would land in the data directory).
     bool written = GoToDirectory(Which::StartDirectory);
+    bool unconfirmed = false;
     if (written) {
         // The new settings go into a file of their own first, and only a
         // complete file on the disk takes the name QUORVEL.INI: a failure
         // at any step leaves the old file as it was.
         dosio::FileHandle handle = 0;
-        written = dosio::Create(handle, kScratchName, true) == dosio::IoResult::ok;
+        // A settings file the user may not write (read-only, or not the
+        // user's) is left as it is; only a file that is not there may be
+        // made anew.
+        const dosio::IoResult may = dosio::Open(handle, kFileName, 1);
+        if (may == dosio::IoResult::ok) dosio::Close(handle);
+        written = may == dosio::IoResult::ok || may == dosio::IoResult::notFound;
+        written = written && dosio::Create(handle, kScratchName, true) == dosio::IoResult::ok;
         if (written) {
             written = WriteRecord(handle, state.record);
             // Closing brings the bytes to the disk; a failure there is a
             // failed write too.
             written = dosio::Close(handle) == dosio::IoResult::ok && written;
+            // The new file takes the name (through a symbolic link, in the
+            // place of the file it leads to, with that file's mode).
             written = written && dosio::RenameOver(kScratchName, kFileName) == dosio::IoResult::ok;
-            if (!written) dosio::Delete(kScratchName);
+            if (!written) {
+                // Gone from its own name, the new file has taken
+                // QUORVEL.INI's: only the directory's sync failed.
+                dosio::FileHandle scratch = 0;
+                const dosio::IoResult left = dosio::Open(scratch, kScratchName, 0);
+                if (left == dosio::IoResult::ok) dosio::Close(scratch);
+                unconfirmed = left == dosio::IoResult::notFound;
+                dosio::Delete(kScratchName);
+            }
         }
     }
-    if (!written) misc::ShowMessage(misc::MessageArea::MessageLine, "Unable to write to disk.");
+    if (unconfirmed)
+        misc::ShowMessage(misc::MessageArea::MessageLine, "QUORVEL.INI is written, but may not be on disk.");
+    else if (!written)
+        misc::ShowMessage(misc::MessageArea::MessageLine, "Unable to write to disk.");
     GoToDirectory(Which::DataPath);
     return written;
 }

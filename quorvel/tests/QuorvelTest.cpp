@@ -3,6 +3,7 @@
 // menu's four ways out, Ctrl-Break and the terminate signals.
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstring>
@@ -590,6 +591,29 @@ TEST_F(QuorvelTest, TerminateWithUnsavedChangesWritesTheRescueCopy) {
     EXPECT_EQ(TempDir::read("CAT.DAT"), DataFile({"87-133"}));
     EXPECT_EQ(TempDir::read("CAT.SAV").size(), 2 * 62 + 1u);
     EXPECT_EQ(TempDir::read("CAT.SAV").substr(0, 62), Record("87-133"));
+}
+
+// A rescue copy that cannot be written ends with a status of its own and
+// says so in words, not as a rescue that worked.
+TEST_F(QuorvelTest, TerminateWhenTheRescueCopyCannotBeWrittenHasItsOwnStatus) {
+    TempDir::write("CAT.DAT", DataFile({"87-133"}));
+    CommandLine("CAT");
+    AddEntry();
+    AtWait([] { FileFaults::Fail(FileFaults::Call::Write, 1, ENOSPC, true); });
+    MemoryHost::Signal(SIGTERM);
+    int status = -1;
+    try {
+        Quorvel::Run();
+    } catch (const Ended& e) {
+        status = e.status;
+    }
+    EXPECT_EQ(status, Quorvel::kRescueFailedStatus);
+    EXPECT_NE(status, 128 + SIGTERM);
+    EXPECT_EQ(Quorvel::ExitMessage(),
+              "quorvel: stopped by a signal; the changes to CAT.DAT could not be written to CAT.SAV and are lost.\n");
+    EXPECT_FALSE(TempDir::exists("CAT.SAV"));
+    EXPECT_FALSE(TempDir::exists("CAT.NEW"));
+    EXPECT_EQ(TempDir::read("CAT.DAT"), DataFile({"87-133"}));
 }
 
 TEST_F(QuorvelTest, HangupWithNothingChangedWritesNothing) {
