@@ -433,7 +433,14 @@ bool PrintLabelLine(const param::Entry& entry, bool newLabel, std::string_view h
         r = dosio::PrintNewLine();
         ++state.labelLines;
     }
-    return r != IoResult::noPaper || AskPrinterOffLine();
+    if (r == IoResult::noPaper) return AskPrinterOffLine();
+    // A printer that fails ends the labels as it ends a report, and says
+    // that part of them was printed.
+    if (r != IoResult::ok) {
+        Fail(r);
+        return false;
+    }
+    return true;
 }
 
 bool PauseCheck() {
@@ -476,8 +483,22 @@ bool AskPrinterOffLine() {
 
 // The job ends after the codes that put the printer back to regular print,
 // so that they belong to the report's job and start no job of their own.
-void EndJob() {
+// A cancelled report first drops what the printer does not take at once.
+// While the printer takes what is still queued the keys are heard: at the
+// end of a report they work as between lines (a pause, or a cancel that
+// drops the rest); after a cancel any key gives up the rest.
+void EndJob(bool cancelled) {
+    if (cancelled) dosio::PrintDiscard();
     if (state.smallPrint) SendCodes(kSmallPrintOff);
+    while (!dosio::PrintTaken()) {
+        if (cancelled) {
+            keyspec::ReadKey();
+        } else if (!PauseCheck()) {
+            continue;
+        }
+        dosio::PrintDiscard();
+        break;
+    }
     dosio::PrintDone();
     if (dosio::PrintJobFailed() && state.failure.empty()) {
         // A job the destination refused (lp without a default printer or
@@ -512,7 +533,7 @@ void EndPrinting() {
     } else {
         PageEnd();
     }
-    EndJob();
+    EndJob(false);
 }
 
 void ResetPrinter() {
@@ -521,7 +542,7 @@ void ResetPrinter() {
         LabelSheet::Release();
         return;
     }
-    EndJob();
+    EndJob(true);
 }
 
 std::string_view Failure() { return state.failure; }

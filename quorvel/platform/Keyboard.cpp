@@ -96,6 +96,13 @@ Key ReadTyped() {
     return key;
 }
 
+bool Look() {
+    CheckStop();
+    while (Take(0)) {
+    }
+    return !state.pending.empty();
+}
+
 void Discard() {
     state.pending.clear();
     while (Take(0)) state.pending.clear();

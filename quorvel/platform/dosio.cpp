@@ -316,6 +316,10 @@ IoResult PrintNewLine() {
 
 IoResult PrintFormFeed() { return PrintChar('\f'); }
 
+bool PrintTaken() { return Printer::Drain(); }
+
+void PrintDiscard() { Printer::Discard(); }
+
 void PrintDone() { Printer::EndJob(); }
 
 bool PrintJobFailed() { return Printer::LastJobFailed(); }
