@@ -303,3 +303,9 @@ void Reset() {
 }
 
 }  // namespace Records
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("Records", Resets::Level::Program, Records::Reset);
+}  // namespace

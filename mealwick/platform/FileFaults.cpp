@@ -50,3 +50,9 @@ int Before(Call call, const std::string& name) {
 void Reset() { state = State{}; }
 
 }  // namespace FileFaults
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("FileFaults", Resets::Level::Platform, FileFaults::Reset);
+}  // namespace

@@ -59,3 +59,9 @@ void Release() {
 }
 
 }  // namespace FileLock
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("FileLock", Resets::Level::Platform, FileLock::Release);
+}  // namespace

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -26,6 +27,18 @@ bool Refused(Call call, const std::string& name) {
   if (err == 0) return false;
   errno = err;
   return true;
+}
+
+struct Mounted {
+  std::string name;
+  std::shared_ptr<const std::string> bytes;
+};
+std::vector<Mounted> mounted;  // files held in memory (MountInMemory)
+
+std::shared_ptr<const std::string> MountedFor(const std::string& name) {
+  for (const Mounted& m : mounted)
+    if (strcasecmp(m.name.c_str(), name.c_str()) == 0) return m.bytes;
+  return nullptr;
 }
 
 int Sync(int fd, const std::string& name) {
@@ -142,6 +155,14 @@ std::string OpenFailure(const std::string& name, bool notFile) {
 
 bool Open(File& file, const std::string& name, int length) {
   Close(file);
+  if (std::shared_ptr<const std::string> bytes = MountedFor(name)) {
+    file.length = length;
+    file.name = name;
+    file.readOnly = true;
+    file.error.clear();
+    file.memory = std::move(bytes);
+    return true;
+  }
   file.length = length;
   file.name = ResolveName(name);
   file.readOnly = false;
@@ -175,11 +196,19 @@ bool Open(File& file, const std::string& name, int length) {
 void Close(File& file) {
   if (file.fd >= 0) close(file.fd);
   file.fd = -1;
+  file.memory.reset();
 }
 
 bool Read(File& file, long n, void* buffer) {
   auto* bytes = static_cast<unsigned char*>(buffer);
   std::memset(bytes, 0, static_cast<std::size_t>(file.length));
+  if (file.memory) {
+    const std::string& all = *file.memory;
+    const std::size_t offset = n < 1 ? all.size() : static_cast<std::size_t>(n - 1) * static_cast<std::size_t>(file.length);
+    if (offset < all.size())
+      std::memcpy(bytes, all.data() + offset, std::min(all.size() - offset, static_cast<std::size_t>(file.length)));
+    return true;
+  }
   if (file.fd < 0) {
     file.error = "The file " + file.name + " is not open.";
     return false;
@@ -196,6 +225,10 @@ bool Read(File& file, long n, void* buffer) {
 }
 
 bool Write(File& file, long n, const void* buffer, Before* before) {
+  if (file.memory) {
+    file.error = "The file " + file.name + " cannot be written: it may only be read.";
+    return false;
+  }
   if (file.fd < 0) {
     file.error = "The file " + file.name + " is not open.";
     return false;
@@ -253,6 +286,7 @@ bool Undo(File& file, const Before& before) {
 }
 
 bool Exists(const std::string& name) {
+  if (MountedFor(name)) return true;
   struct stat st {};
   return lstat(ResolveName(name).c_str(), &st) == 0;
 }
@@ -267,4 +301,25 @@ bool Remove(const std::string& name, std::string& error) {
   return SyncDirectory(-1, error);
 }
 
+void MountInMemory(const std::string& name, std::string_view bytes) {
+  auto held = std::make_shared<const std::string>(bytes);
+  for (Mounted& m : mounted) {
+    if (m.name == name) {
+      m.bytes = std::move(held);
+      return;
+    }
+  }
+  mounted.push_back(Mounted{name, std::move(held)});
+}
+
+void UnmountAll() { mounted.clear(); }
+
 }  // namespace RecordFile
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("RecordFile", Resets::Level::Platform, [] {
+  RecordFile::UnmountAll();
+});
+}  // namespace

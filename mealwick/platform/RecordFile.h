@@ -5,7 +5,9 @@
 // before the call returns.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace RecordFile {
@@ -16,6 +18,7 @@ struct File {
   std::string name;  // the name the file has on disk
   bool readOnly = false;
   std::string error;  // what went wrong with the last failed call, in words
+  std::shared_ptr<const std::string> memory;  // a file held in memory (MountInMemory), no fd
 };
 
 // The name of the file in the current directory that matches name without
@@ -64,5 +67,13 @@ bool Exists(const std::string& name);
 // Removes the file called name (in any letter case) and syncs the directory,
 // so that it stays removed after a power cut. True also when there was none.
 bool Remove(const std::string& name, std::string& error);
+
+// A file held in memory in place of the disk, for readers fed bytes that are
+// not on the disk (fuzzing, tests): while it is mounted, Open of name (in any
+// letter case) reads these bytes as a file that may only be read, and
+// nothing on the disk is looked at; Exists finds it. Mounting a name again
+// replaces its bytes; UnmountAll ends every one.
+void MountInMemory(const std::string& name, std::string_view bytes);
+void UnmountAll();
 
 }  // namespace RecordFile

@@ -8,11 +8,13 @@ namespace {
 constexpr const char* kUsage =
     "Usage: quorvel [NAME]\n"
     "       quorvel --export=csv|json NAME\n"
+    "       quorvel --label-sheets | --label-test[=SHEET]\n"
     "       quorvel --help | --version\n";
 
 constexpr const char* kHelp =
     "Usage: quorvel [NAME]\n"
     "       quorvel --export=csv|json NAME\n"
+    "       quorvel --label-sheets | --label-test[=SHEET]\n"
     "       quorvel --help | --version\n"
     "\n"
     "A card-index catalogue of photographs, recordings and other items, kept\n"
@@ -25,6 +27,9 @@ constexpr const char* kHelp =
     "  -V, --version      show the version and end\n"
     "  --export=csv       write the entries of NAME.DAT to standard output as CSV\n"
     "  --export=json      the same as one JSON array; no terminal is needed\n"
+    "  --label-sheets     list the label sheets gLabels' templates describe\n"
+    "  --label-test[=SHEET]  print one sheet of label outlines and numbers, to\n"
+    "                     hold against a real sheet (SHEET: as QUORVEL_LABEL_SHEET)\n"
     "  --                 the words after it are the name, even one beginning with -\n"
     "\n"
     "Keys: terminals that keep F1 ... F10 for themselves: Alt+1 ... Alt+0 give\n"
@@ -34,6 +39,8 @@ constexpr const char* kHelp =
     "  QUORVEL_PRINTER    where printouts go: a file (bytes appended), |command\n"
     "                     (piped unchanged), text:|command (as UTF-8 text); not\n"
     "                     set: the default CUPS printer, as text, through lp\n"
+    "  QUORVEL_LABEL_SHEET  labels go onto this label sheet: \"BRAND PART\" of a\n"
+    "                     gLabels template (\"Avery L7160\") or a template file\n"
     "  TERM               the terminal type; an unknown one, or one that cannot\n"
     "                     place the cursor (dumb), is refused\n"
     "  ESCDELAY           milliseconds a lone ESC is waited for (default 25)\n"
@@ -68,6 +75,14 @@ Request Parse(int argc, const char* const* argv) {
                 if (request.action == Action::Run) request.action = Action::Help;
             } else if (arg == "-V" || arg == "--version") {
                 if (request.action == Action::Run) request.action = Action::Version;
+            } else if (arg == "--label-sheets") {
+                if (request.action == Action::Run) request.action = Action::LabelSheets;
+            } else if (arg == "--label-test" || arg.substr(0, 13) == "--label-test=") {
+                if (request.action == Action::Run) request.action = Action::LabelTest;
+                if (arg.size() > 12) {
+                    request.sheet.assign(arg.substr(13));
+                    if (request.sheet.empty()) return Refused("--label-test= needs the name of a label sheet");
+                }
             } else if (arg.substr(0, 9) == "--export=") {
                 const std::string_view format = arg.substr(9);
                 if (format == "csv")
@@ -92,6 +107,9 @@ Request Parse(int argc, const char* const* argv) {
     // --help and --version take no name, as in mealwick.
     if ((request.action == Action::Help || request.action == Action::Version) && haveName)
         return Refused(std::string(request.action == Action::Help ? "--help" : "--version") +
+                       " takes no other words, not '" + name + "'");
+    if ((request.action == Action::LabelSheets || request.action == Action::LabelTest) && haveName)
+        return Refused(std::string(request.action == Action::LabelSheets ? "--label-sheets" : "--label-test") +
                        " takes no other words, not '" + name + "'");
     const std::size_t start = name.find_first_not_of(" \t");
     request.name = start == std::string::npos ? std::string() : name.substr(start);

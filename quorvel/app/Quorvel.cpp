@@ -1,5 +1,6 @@
 #include "app/Quorvel.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "platform/Cp437.h"
 #include "platform/Host.h"
 #include "platform/Keyboard.h"
+#include "platform/Screen.h"
 #include "setup/SetupCommand.h"
 #include "setup/set.h"
 #include "store/DataFile.h"
@@ -268,6 +270,11 @@ void BreakHandler() {
     // A second Ctrl-C while the question waits is the same question.
     if (state.asking) return;
     state.asking = true;
+    // What the message line showed (a report's failure waiting for its key)
+    // comes back after a no.
+    const misc::AreaPlace line = misc::PlaceOf(MessageArea::MessageLine);
+    std::array<Screen::Cell, Screen::kColumns> shown{};
+    for (int c = 0; c < line.width && c < Screen::kColumns; ++c) shown[c] = Screen::At(line.column + c, line.row);
     misc::ShowMessage(MessageArea::MessageLine, "Ctrl-Break pressed!  Exit the program (y/n)?");
     const bool leave = Menu::YesNoKey();
     state.asking = false;
@@ -280,7 +287,8 @@ void BreakHandler() {
         EndNow(0);
         return;
     }
-    misc::ShowMessage(MessageArea::MessageLine, " ");
+    for (int c = 0; c < line.width && c < Screen::kColumns; ++c)
+        Screen::Put(line.column + c, line.row, shown[c].ch, shown[c].attr);
 }
 
 void TerminateHandler(int signal) {
@@ -323,3 +331,9 @@ void SetEndHook(void (*hook)(int status)) { state.end = hook != nullptr ? hook :
 void Reset() { state = State{}; }
 
 }  // namespace Quorvel
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("Quorvel", Resets::Level::App, Quorvel::Reset);
+}  // namespace

@@ -13,6 +13,9 @@
 #include "platform/Files.h"
 #include "platform/Host.h"
 #include "platform/Keyboard.h"
+#include "platform/LabelSheet.h"
+#include "platform/LabelTemplate.h"
+#include "platform/Printer.h"
 #include "store/Export.h"
 
 namespace {
@@ -34,6 +37,25 @@ int ExportEntries(const CommandLine::Request& request) {
     return 0;
 }
 
+// The label sheets known, one a line; what could not be read, on
+// standard error. Status 1 when none is known.
+int ListLabelSheets() {
+    std::vector<std::string> problems;
+    const std::vector<LabelTemplate::Template> sheets = LabelTemplate::All(problems);
+    for (const std::string& p : problems) std::fprintf(stderr, "quorvel: %s\n", p.c_str());
+    std::string text;
+    for (const LabelTemplate::Template& t : sheets) text += LabelTemplate::Describe(t) + "\n";
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+        std::fputs("quorvel: the list cannot be written to standard output\n", stderr);
+        return 1;
+    }
+    if (sheets.empty()) {
+        std::fputs("quorvel: no label sheets found (Debian: glabels-data)\n", stderr);
+        return 1;
+    }
+    return 0;
+}
+
 // The text of --help or --version on standard output; a write that fails
 // (a full disk, a closed pipe) is status 1 with a message, not a silent 0.
 int Answer(const char* text) {
@@ -41,6 +63,27 @@ int Answer(const char* text) {
         std::fputs("quorvel: the answer cannot be written to standard output\n", stderr);
         return 1;
     }
+    return 0;
+}
+
+// One sheet of outlines and numbers to the printer.
+int PrintLabelTest(const CommandLine::Request& request) {
+    const std::string name = request.sheet.empty() ? LabelTemplate::SheetSetting() : request.sheet;
+    if (name.empty()) {
+        std::fputs("quorvel: --label-test needs a label sheet: --label-test=SHEET, or QUORVEL_LABEL_SHEET set\n",
+                   stderr);
+        return 1;
+    }
+    LabelTemplate::Template sheet;
+    std::string error;
+    std::string_view pdf;
+    if (!LabelTemplate::Find(name, sheet, error) || !LabelSheet::TestSheet(sheet, pdf, error) ||
+        !Printer::SendDocument(pdf, error)) {
+        std::fprintf(stderr, "quorvel: %s\n", error.c_str());
+        LabelSheet::Release();
+        return 1;
+    }
+    LabelSheet::Release();
     return 0;
 }
 
@@ -59,6 +102,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "quorvel: %s\n%s", request.error.c_str(), CommandLine::Usage());
             return 2;
         case CommandLine::Action::Export: return ExportEntries(request);
+        case CommandLine::Action::LabelSheets: return ListLabelSheets();
+        case CommandLine::Action::LabelTest: return PrintLabelTest(request);
         case CommandLine::Action::Run: break;
     }
     if (!Host::Start()) {

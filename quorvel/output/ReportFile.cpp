@@ -122,3 +122,9 @@ void Reset() {
 }
 
 }  // namespace ReportFile
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("ReportFile", Resets::Level::Output, ReportFile::Reset);
+}  // namespace

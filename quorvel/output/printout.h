@@ -22,7 +22,7 @@ bool LabelOptions();
 
 // The printer can be reached (one retry after a key); the small print codes
 // go out when small print is on. False when the command ends.
-bool CheckPrinter();
+bool CheckPrinter(const Job::Job& job);
 
 // One entry of a report, with the empty lines of a group change before it;
 // false when the report is to end.
@@ -57,6 +57,10 @@ unsigned PageNumber();
 bool PageNumbersOn();
 bool SmallPrint();
 unsigned LinesPerLabel();
+// Labels go onto the label sheet QUORVEL_LABEL_SHEET names, the first
+// sheet starting at this label (counted from 1).
+bool OnSheet();
+unsigned FirstLabel();
 
 // The start of an Output command (the header text stays).
 void ResetForCommand();

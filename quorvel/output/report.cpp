@@ -137,7 +137,7 @@ bool OutputToMenu(Job::Job& job) {
     }
     Menu::EraseMenu();
     misc::ShowMessage(MessageArea::HintLine, " ");
-    return job.destination != 'P' || printout::CheckPrinter();
+    return job.destination != 'P' || printout::CheckPrinter(job);
 }
 
 bool AskOutputFile() {
@@ -237,3 +237,9 @@ void Reset() {
 }
 
 }  // namespace report
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("report", Resets::Level::Output, report::Reset);
+}  // namespace

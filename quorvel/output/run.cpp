@@ -140,3 +140,9 @@ bool RunOutput(Job::Job& job) {
 void Reset() { state = State{}; }
 
 }  // namespace run
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("run", Resets::Level::Output, run::Reset);
+}  // namespace

@@ -83,3 +83,9 @@ void Commit(bool replaced) {
 }
 
 }  // namespace DataLock
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("DataLock", Resets::Level::Platform, DataLock::Release);
+}  // namespace

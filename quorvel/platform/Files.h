@@ -141,8 +141,17 @@ std::string NameFromLinux(std::string_view name);
 // finds it; empty when there is none.
 std::string LinuxPath(std::string_view name);
 
-// Closes every handle still open, goes back to UTF-8 names and clears the
-// fault seam (for tests and at exit).
+// A file held in memory in place of the disk, for readers fed bytes that are
+// not on the disk (fuzzing, tests): while it is mounted, opening for reading
+// any name whose last part is name (in any letter case) reads these bytes,
+// and nothing on the disk is looked at. It is read only: writing through its
+// handle is refused, and creating, renaming or deleting a file of its name
+// goes to the disk as ever. Mounting a name again replaces its bytes (a
+// handle already open keeps reading the old ones until it is closed).
+void MountInMemory(std::string_view name, std::string_view bytes);
+
+// Closes every handle still open, goes back to UTF-8 names, unmounts the
+// files held in memory and clears the fault seam (for tests and at exit).
 void Reset();
 
 }  // namespace Files

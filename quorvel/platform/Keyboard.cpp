@@ -96,6 +96,13 @@ Key ReadTyped() {
     return key;
 }
 
+bool Look() {
+    CheckStop();
+    while (Take(0)) {
+    }
+    return !state.pending.empty();
+}
+
 void Discard() {
     state.pending.clear();
     while (Take(0)) state.pending.clear();
@@ -114,3 +121,9 @@ void SetTerminateHook(void (*hook)(int)) { state.terminateHook = hook; }
 void Reset() { state = State{}; }
 
 }  // namespace Keyboard
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("Keyboard", Resets::Level::Platform, Keyboard::Reset);
+}  // namespace

@@ -38,6 +38,13 @@ Key ReadTyped();
 // more), where keys must wait for the program's own points.
 void CheckStop();
 
+// For waits inside a platform service that may last (the printer waiting
+// for a destination that takes nothing): a hangup or a stop is acted on at
+// once, a Ctrl-C typed meanwhile runs the break hook, and the keys typed are
+// taken and stay waiting for the next Read. True when a key is waiting, so
+// that the wait can end and the program's own point act on it.
+bool Look();
+
 // Throws away every key typed ahead.
 void Discard();
 

@@ -316,6 +316,10 @@ IoResult PrintNewLine() {
 
 IoResult PrintFormFeed() { return PrintChar('\f'); }
 
+bool PrintTaken() { return Printer::Drain(); }
+
+void PrintDiscard() { Printer::Discard(); }
+
 void PrintDone() { Printer::EndJob(); }
 
 bool PrintJobFailed() { return Printer::LastJobFailed(); }
@@ -331,3 +335,9 @@ void Reset() {
 }
 
 }  // namespace dosio
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("dosio", Resets::Level::Platform, dosio::Reset);
+}  // namespace

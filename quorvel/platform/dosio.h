@@ -149,6 +149,10 @@ IoResult PrintChar(char ch);
 IoResult PrintString(Text text);
 IoResult PrintNewLine();
 IoResult PrintFormFeed();
+// Waits for the printer to take what was sent; false as soon as a key is
+// typed while it takes nothing (the rest stays queued, the key waiting).
+bool PrintTaken();
+void PrintDiscard();     // drops what the printer does not take at once
 void PrintDone();        // the end of a print job
 bool PrintJobFailed();   // the last job ended could not be delivered
 std::string_view PrintJobError();  // why, in words (may be empty)

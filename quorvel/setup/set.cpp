@@ -269,3 +269,9 @@ void RestoreStartDirectory() { GoToDirectory(Which::StartDirectory); }
 void Reset() { state = State{}; }
 
 }  // namespace set
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("set", Resets::Level::Setup, set::Reset);
+}  // namespace

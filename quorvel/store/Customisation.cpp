@@ -83,3 +83,9 @@ Customisation ReadCustomisation(std::span<const param::Entry> entries) {
 void ResetCustomisation() { current = kDefaults; }
 
 }  // namespace file
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("Customisation", Resets::Level::Store, file::ResetCustomisation);
+}  // namespace

@@ -317,3 +317,9 @@ void ResetDataFile() {
 }
 
 }  // namespace file
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("DataFile", Resets::Level::Store, file::ResetDataFile);
+}  // namespace

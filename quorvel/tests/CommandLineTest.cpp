@@ -73,9 +73,27 @@ TEST(CommandLine, ExportTakesAFormatAndAName) {
     EXPECT_EQ(ParseWords({"--export", "PHOTOS"}).action, Action::Refuse);
 }
 
+TEST(CommandLine, TheLabelSheetOptionsTakeNoName) {
+    EXPECT_EQ(ParseWords({"--label-sheets"}).action, Action::LabelSheets);
+    CommandLine::Request r = ParseWords({"--label-test"});
+    EXPECT_EQ(r.action, Action::LabelTest);
+    EXPECT_EQ(r.sheet, "");
+    r = ParseWords({"--label-test=Avery L7160"});
+    EXPECT_EQ(r.action, Action::LabelTest);
+    EXPECT_EQ(r.sheet, "Avery L7160");
+    for (std::vector<const char*> words : {std::vector<const char*>{"--label-test="},
+                                           {"--label-sheets", "PHOTOS"},
+                                           {"--label-test=Avery L7160", "PHOTOS"},
+                                           {"--label-tests"}}) {
+        r = ParseWords(words);
+        EXPECT_EQ(r.action, Action::Refuse) << words.back();
+        EXPECT_FALSE(r.error.empty());
+    }
+}
+
 TEST(CommandLine, HelpNamesTheAltKeysAndTheEnvironment) {
     const std::string help = CommandLine::Help();
-    for (const char* word : {"Alt+1", "Alt+0", "QUORVEL_PRINTER", "TERM", "ESCDELAY", "NO_COLOR", "--version", "--export=csv", "--export=json"})
+    for (const char* word : {"Alt+1", "Alt+0", "QUORVEL_PRINTER", "TERM", "ESCDELAY", "NO_COLOR", "--version", "--export=csv", "--export=json", "QUORVEL_LABEL_SHEET", "--label-sheets", "--label-test"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
     // Every line fits a terminal of 80 columns.
     for (std::size_t start = 0, end; start < help.size(); start = end + 1) {

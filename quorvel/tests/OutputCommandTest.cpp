@@ -423,8 +423,10 @@ TEST_F(OutputCommandTest, TerminateWhileWritingAReportRescuesTheTableAtOnce) {
     file::TableForTests().changed = true;
     Keyboard::SetTerminateHook(Quorvel::TerminateHandler);
     Quorvel::SetEndHook(EndForTest);
+    // Once per run of the case (the suite may run it again in one process).
+    static bool sent;
+    sent = false;
     FileFaults::SetCallHook([](FileFaults::Call call, int) {
-        static bool sent = false;
         if (call == FileFaults::Call::Open && !sent) {
             sent = true;
             MemoryHost::SignalPending(SIGTERM);

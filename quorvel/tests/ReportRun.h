@@ -6,6 +6,7 @@
 
 #include "output/Job.h"
 #include "output/report.h"
+#include "platform/Resets.h"
 #include "store/param.h"
 
 // The Output job of the tests that drive the report writers directly.
@@ -13,6 +14,9 @@ inline Job::Job& TestJob() {
     static Job::Job job;
     return job;
 }
+
+// Each case starts with a fresh job.
+inline const bool kTestJobReset = Resets::Register("TestJob", Resets::Level::Output, [] { TestJob() = Job::Job{}; });
 
 // The report writer and the job as at program start.
 inline void ResetReport() {

@@ -22,6 +22,10 @@ quorvel  --
 quorvel  --export=csv
 quorvel  --export=json
 quorvel  QUORVEL_PRINTER
+quorvel  QUORVEL_LABEL_SHEET
+quorvel  --label-sheets
+quorvel  --label-test
+quorvel  --label-test=SHEET
 quorvel  ESCDELAY
 quorvel  NO_COLOR
 quorvel  TERM
