@@ -20,7 +20,7 @@ void Sort(benchmark::State& state, const std::vector<param::Entry>& entries, cha
         state.PauseTiming();
         BenchCatalogue::Fill(entries);
         state.ResumeTiming();
-        file::SortEntries(style);
+        SortCommand::SortEntries(style);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * static_cast<long>(entries.size()));

@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/Screen.h"
+#include "platform/Video.h"
 #include "platform/TerminalScreen.h"
 
 namespace {
@@ -56,21 +56,21 @@ struct Terminal {
 
 void Text(int column, int row, const std::string& text, std::uint8_t attr) {
     for (std::size_t i = 0; i < text.size(); ++i)
-        Screen::Put(column + static_cast<int>(i), row, static_cast<std::uint8_t>(text[i]), attr);
+        Video::Put(column + static_cast<int>(i), row, static_cast<std::uint8_t>(text[i]), attr);
 }
 
 // The main screen: banner, menu bar, black work area, status rows with the
 // separator line and the hints.
 void BaseScreen() {
-    Screen::Reset();
+    Video::Reset();
     Text(8, 0, "Quorvel  ver. 1.01", 0x5A);
     Text(0, 1, "  Input  Review  Arrange  Output  Setup  Help  Complete", 0x70);
     for (int row = 2; row < 22; ++row) Text(0, row, std::string(80, ' '), 0x00);
-    for (int column = 0; column < 80; ++column) Screen::Put(column, 22, 0xC4, 0x5A);
+    for (int column = 0; column < 80; ++column) Video::Put(column, 22, 0xC4, 0x5A);
     Text(0, 23, std::string(80, ' '), 0x5A);
     Text(10, 23, "\x1B \x1A then \x19 or ENTER, or 1st letter,  F1 - Info.  ESC to Exit", 0x5A);
     Text(0, 24, std::string(80, ' '), 0x5A);
-    Screen::MoveCursor(2, 1);
+    Video::MoveCursor(2, 1);
 }
 
 void Report(benchmark::State& state, long bytes, long shows) {
@@ -99,8 +99,8 @@ void BM_TypeOneCharacter(benchmark::State& state) {
     long bytes = 0, shows = 0;
     int column = 10;
     for (auto _ : state) {
-        Screen::Put(column, 5, static_cast<std::uint8_t>('a' + column % 26), 0x07);
-        Screen::MoveCursor(column + 1, 5);
+        Video::Put(column, 5, static_cast<std::uint8_t>('a' + column % 26), 0x07);
+        Video::MoveCursor(column + 1, 5);
         TerminalScreen::Show();
         bytes += terminal.Sent();
         ++shows;
@@ -121,8 +121,8 @@ void BM_MenuHighlightMoves(benchmark::State& state) {
     int item = 0;
     for (auto _ : state) {
         const int next = (item + 1) % 7;
-        for (int i = 0; i < widths[item]; ++i) Screen::PutAttr(starts[item] + i, 1, 0x70);
-        for (int i = 0; i < widths[next]; ++i) Screen::PutAttr(starts[next] + i, 1, 0x1F);
+        for (int i = 0; i < widths[item]; ++i) Video::PutAttr(starts[item] + i, 1, 0x70);
+        for (int i = 0; i < widths[next]; ++i) Video::PutAttr(starts[next] + i, 1, 0x1F);
         item = next;
         TerminalScreen::Show();
         bytes += terminal.Sent();

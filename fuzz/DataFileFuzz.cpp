@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::vector<std::string> before = Records(t);
     static constexpr char kStyles[] = {'S', 'M', 'A'};
-    file::SortEntries(kStyles[size % 3]);
+    SortCommand::SortEntries(kStyles[size % 3]);
     Require(Records(t) == before, "a sort keeps every entry");
     return 0;
 }

@@ -12,7 +12,7 @@
 #include "platform/Cp437.h"
 #include "platform/Host.h"
 #include "platform/Keyboard.h"
-#include "platform/Screen.h"
+#include "platform/Video.h"
 #include "setup/SetupCommand.h"
 #include "setup/set.h"
 #include "store/DataFile.h"
@@ -149,7 +149,7 @@ void MainMenu() {
                 choice = kArrangeItem;
                 ShowFileArea();
                 misc::ShowHints(HintSet::ColumnMenuHints);
-                file::SortCommand();
+                SortCommand::SortCommand();
                 break;
             case 'O':
                 choice = kOutputItem;
@@ -211,7 +211,7 @@ bool OpenAnother(int count) {
         file::SaveDataFile();
     } else if (file::Changed() &&
                Menu::AskYesNo("Sort & save the current file (y/n)?", kCompleteHelpPage)) {
-        if (!file::InOrder()) file::SortCommand();
+        if (!file::InOrder()) SortCommand::SortCommand();
         // A save given up at its retry keeps the file open with its changes,
         // back at the main menu, instead of emptying the table unsaved.
         if (!file::SaveDataFile()) return false;
@@ -240,7 +240,7 @@ bool CompleteMenu() {
             case 'E':
                 if (!file::InOrder()) {
                     misc::ShowMessage(MessageArea::HintLine, "Choose how to sort before saving.");
-                    file::SortCommand();
+                    SortCommand::SortCommand();
                     Place::ClearScreen();
                 }
                 return file::SaveDataFile() || RescueOnTheWayOut();
@@ -273,8 +273,8 @@ void BreakHandler() {
     // What the message line showed (a report's failure waiting for its key)
     // comes back after a no.
     const misc::AreaPlace line = misc::PlaceOf(MessageArea::MessageLine);
-    std::array<Screen::Cell, Screen::kColumns> shown{};
-    for (int c = 0; c < line.width && c < Screen::kColumns; ++c) shown[c] = Screen::At(line.column + c, line.row);
+    std::array<Video::Cell, Video::kColumns> shown{};
+    for (int c = 0; c < line.width && c < Video::kColumns; ++c) shown[c] = Video::At(line.column + c, line.row);
     misc::ShowMessage(MessageArea::MessageLine, "Ctrl-Break pressed!  Exit the program (y/n)?");
     const bool leave = Menu::YesNoKey();
     state.asking = false;
@@ -287,8 +287,8 @@ void BreakHandler() {
         EndNow(0);
         return;
     }
-    for (int c = 0; c < line.width && c < Screen::kColumns; ++c)
-        Screen::Put(line.column + c, line.row, shown[c].ch, shown[c].attr);
+    for (int c = 0; c < line.width && c < Video::kColumns; ++c)
+        Video::Put(line.column + c, line.row, shown[c].ch, shown[c].attr);
 }
 
 void TerminateHandler(int signal) {

@@ -12,7 +12,7 @@
 #include "toolkit/Sounds.h"
 #include "toolkit/Wstring.h"
 #include "toolkit/audio.h"
-#include "toolkit/keys.h"
+#include "toolkit/keyspec.h"
 #include "toolkit/misc.h"
 
 namespace Review {

@@ -13,13 +13,13 @@
 #include "toolkit/Sounds.h"
 #include "toolkit/misc.h"
 
-namespace file {
+namespace SortCommand {
 
 void SortEntries(char style) {
-    const std::span<param::Entry> entries = EntriesForSort();
+    const std::span<param::Entry> entries = file::EntriesForSort();
     if (entries.size() <= 1) return;
     misc::ShowMessage(misc::MessageArea::HintLine, " ");
-    MarkSorted();
+    file::MarkSorted();
     const std::string_view message = style == 'S'   ? "sorting ...   (Standard)"
                           : style == 'M' ? "sorting ...   (Method)"
                                          : "sorting ...   (ASCII)";
@@ -34,8 +34,8 @@ void SortEntries(char style) {
 
 void SortCommand() {
     // The user may have edited the customisation entries since the last look.
-    ApplyCustomisation();
-    const char choice = SortChoice();
+    file::ApplyCustomisation();
+    const char choice = file::SortChoice();
     if (choice != 0) {
         SortEntries(choice);
         Keyboard::Discard();  // keys typed while the sort ran
@@ -56,4 +56,4 @@ void SortCommand() {
     Menu::EraseMenu();
 }
 
-}  // namespace file
+}  // namespace SortCommand

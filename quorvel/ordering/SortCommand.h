@@ -3,7 +3,7 @@
 // the one the user picks from the Arrange menu.
 #pragma once
 
-namespace file {
+namespace SortCommand {
 
 // The command as the main menu's Arrange item, the exit that updates the
 // data file and the output command call it.
@@ -14,4 +14,4 @@ void SortCommand();
 // are set, even when nothing moves.
 void SortEntries(char style);
 
-}  // namespace file
+}  // namespace SortCommand

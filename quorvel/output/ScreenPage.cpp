@@ -4,7 +4,7 @@
 
 #include "toolkit/Place.h"
 #include "toolkit/Wstring.h"
-#include "toolkit/keys.h"
+#include "toolkit/keyspec.h"
 #include "toolkit/misc.h"
 
 namespace ScreenPage {

@@ -16,7 +16,7 @@
 #include "toolkit/Sounds.h"
 #include "toolkit/Wstring.h"
 #include "toolkit/info.h"
-#include "toolkit/keys.h"
+#include "toolkit/keyspec.h"
 #include "toolkit/misc.h"
 
 namespace printout {

@@ -42,8 +42,8 @@ bool EntryPass(Job::Job& job) {
 
 void Prepare() {
     if (selection::AskToSort() && Menu::AskYesNo("Sort the current entries first (y/n)?", kArrangingHelpPage)) {
-        if (selection::RangeOrder() == 0) file::SortCommand();
-        else file::SortEntries(selection::RangeOrder());
+        if (selection::RangeOrder() == 0) SortCommand::SortCommand();
+        else SortCommand::SortEntries(selection::RangeOrder());
     }
     if (file::InOrder() && file::Changed()) {
         misc::DrawBaseScreen();

@@ -5,7 +5,7 @@
 #include <variant>
 
 #include "platform/Host.h"
-#include "platform/Screen.h"
+#include "platform/Video.h"
 
 namespace MemoryHost {
 namespace {
@@ -72,7 +72,7 @@ void PushKeys(std::string_view text, bool typedAhead) {
 
 void Reset() {
     state = State{};
-    Screen::Reset();
+    Video::Reset();
 }
 
 void SetColour(bool colour) { state.colour = colour; }
@@ -121,23 +121,23 @@ std::uint64_t Now() { return state.now; }
 
 std::string Text(int column, int row, int width) {
     std::string text;
-    for (int c = column; c < column + width && c < Screen::kColumns; ++c)
-        text.push_back(static_cast<char>(Screen::At(c, row).ch));
+    for (int c = column; c < column + width && c < Video::kColumns; ++c)
+        text.push_back(static_cast<char>(Video::At(c, row).ch));
     return text;
 }
 
-std::string Row(int row) { return Text(0, row, Screen::kColumns); }
+std::string Row(int row) { return Text(0, row, Video::kColumns); }
 
 std::string ScreenText() {
     std::string text;
-    for (int r = 0; r < Screen::kRows; ++r) {
+    for (int r = 0; r < Video::kRows; ++r) {
         text += Row(r);
         text.push_back('\n');
     }
     return text;
 }
 
-std::uint8_t Attr(int column, int row) { return Screen::At(column, row).attr; }
+std::uint8_t Attr(int column, int row) { return Video::At(column, row).attr; }
 
 }  // namespace MemoryHost
 

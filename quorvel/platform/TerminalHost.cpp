@@ -23,7 +23,7 @@
 #include "platform/Files.h"
 #include "platform/Host.h"
 #include "platform/KeyDecoder.h"
-#include "platform/Screen.h"
+#include "platform/Video.h"
 #include "platform/TerminalScreen.h"
 #include "platform/TerminalSignals.h"
 

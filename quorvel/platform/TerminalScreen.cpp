@@ -12,7 +12,7 @@
 #include <cwchar>
 
 #include "platform/Cp437.h"
-#include "platform/Screen.h"
+#include "platform/Video.h"
 
 namespace TerminalScreen {
 namespace {
@@ -24,12 +24,12 @@ struct State {
     int pairs = 0;
     std::array<wchar_t, 256> wide{};   // glyphs in a UTF-8 locale
     std::array<chtype, 256> narrow{};  // line-drawing set or ASCII otherwise
-    std::array<Screen::Cell, Screen::kCells> shown{};
+    std::array<Video::Cell, Video::kCells> shown{};
     bool valid = false;  // shown matches the terminal
     std::uint64_t generation = 0;
     int noticeColumns = -1, noticeRows = -1;
     int visibility = -1;  // last curs_set
-    Screen::CursorShape shape = Screen::CursorShape::Hidden;
+    Video::CursorShape shape = Video::CursorShape::Hidden;
     bool shapeSent = false;
     std::string setShape;    // terminfo Ss with %p1 for the style
     std::string resetShape;  // terminfo Se
@@ -81,7 +81,7 @@ void SetupColours() {
         }
 }
 
-void DrawCell(int column, int row, Screen::Cell cell) {
+void DrawCell(int column, int row, Video::Cell cell) {
     const TermColour::Style style = TermColour::Map(cell.attr, state.depth);
     attr_t attrs = A_NORMAL;
     if (style.bold) attrs |= A_BOLD;
@@ -140,7 +140,7 @@ void Setup(int outFd, bool utf8) {
 
 TermColour::Depth Depth() { return state.depth; }
 
-bool Fits() { return COLS >= Screen::kColumns && LINES >= Screen::kRows; }
+bool Fits() { return COLS >= Video::kColumns && LINES >= Video::kRows; }
 
 void Invalidate() {
     state.valid = false;
@@ -152,10 +152,10 @@ void Show() {
         ShowNotice();
         return;
     }
-    if (state.valid && Screen::Generation() == state.generation) return;
-    state.generation = Screen::Generation();
+    if (state.valid && Video::Generation() == state.generation) return;
+    state.generation = Video::Generation();
     state.noticeColumns = state.noticeRows = -1;
-    const Screen::Cell* cells = Screen::Buffer();
+    const Video::Cell* cells = Video::Buffer();
     if (!state.valid) {
         // The margins of a larger terminal stay blank. The terminal itself
         // is cleared and drawn whole: after a change of size what it shows
@@ -166,28 +166,28 @@ void Show() {
         werase(stdscr);
         clearok(curscr, TRUE);
     }
-    for (int i = 0; i < Screen::kCells; ++i) {
-        const Screen::Cell cell = cells[i];
+    for (int i = 0; i < Video::kCells; ++i) {
+        const Video::Cell cell = cells[i];
         if (state.valid && cell.ch == state.shown[i].ch && cell.attr == state.shown[i].attr) continue;
         state.shown[i] = cell;
-        DrawCell(i % Screen::kColumns, i / Screen::kColumns, cell);
+        DrawCell(i % Video::kColumns, i / Video::kColumns, cell);
     }
     state.valid = true;
 
-    const Screen::CursorShape shape = Screen::GetCursorShape();
-    if (shape == Screen::CursorShape::Hidden) {
+    const Video::CursorShape shape = Video::GetCursorShape();
+    if (shape == Video::CursorShape::Hidden) {
         SetVisibility(0);
     } else {
-        wmove(stdscr, Screen::CursorRow(), Screen::CursorColumn());
+        wmove(stdscr, Video::CursorRow(), Video::CursorColumn());
         // Without a shape sequence the block is curses' "very visible" cursor.
-        SetVisibility(state.setShape.empty() && shape == Screen::CursorShape::Block ? 2 : 1);
+        SetVisibility(state.setShape.empty() && shape == Video::CursorShape::Block ? 2 : 1);
     }
     wnoutrefresh(stdscr);
     doupdate();
-    if (shape != Screen::CursorShape::Hidden && !state.setShape.empty() &&
+    if (shape != Video::CursorShape::Hidden && !state.setShape.empty() &&
         (!state.shapeSent || shape != state.shape)) {
         // Blinking underline (3) or blinking block (1), as on the PC.
-        const int style = shape == Screen::CursorShape::Block ? 1 : 3;
+        const int style = shape == Video::CursorShape::Block ? 1 : 3;
         Send(tiparm(state.setShape.c_str(), style));
         state.shape = shape;
         state.shapeSent = true;

@@ -11,7 +11,7 @@
 #include "platform/dosio.h"
 #include "store/file.h"
 #include "toolkit/Menu.h"
-#include "toolkit/keys.h"
+#include "toolkit/keyspec.h"
 #include "toolkit/misc.h"
 
 namespace file {

@@ -343,7 +343,7 @@ TEST_F(EditTest, HelpRunsWithTheCursorHiddenAndMayEndTheInput) {
 }
 
 TEST_F(EditTest, FieldsAreDrawnInTheTextRole) {
-    for (int c = 0; c < 80; ++c) Screen::Put(c, 5, '.', 0x1F);
+    for (int c = 0; c < 80; ++c) Video::Put(c, 5, '.', 0x1F);
     // Not cleared: only the text is drawn at the start, the cells behind it stay.
     FieldDescriptor field = Edit::Field(10, 5, 6, "abc");
     Scenario::AtWait([] {
@@ -396,7 +396,7 @@ TEST_F(EditTest, ReadNumberTakesUpToFourDigits) {
 }
 
 TEST_F(EditTest, ReadNumberShowsItsDigitsInStatus) {
-    for (int c = 0; c < 80; ++c) Screen::Put(c, 19, '#', 0x1F);
+    for (int c = 0; c < 80; ++c) Video::Put(c, 19, '#', 0x1F);
     Place::SetCursor(30, 19);
     Scenario::Keys("12");
     Scenario::AtWait([] {

@@ -254,7 +254,7 @@ TEST_F(ShowHelpTest, BackAndForthIsNoFullCycle) {
 TEST_F(ShowHelpTest, OtherKeysAreIgnoredWithoutRedrawing) {
     Sounds::SetStyle(Sounds::Style::Full);
     std::uint64_t drawn = 0;
-    Scenario::AtWait([&] { drawn = Screen::Generation(); });
+    Scenario::AtWait([&] { drawn = Video::Generation(); });
     Scenario::Keys("a");
     Scenario::Key(keyspec::Up);
     Scenario::Key(keyspec::Left);
@@ -262,7 +262,7 @@ TEST_F(ShowHelpTest, OtherKeysAreIgnoredWithoutRedrawing) {
     Scenario::Key(keyspec::Home);
     Scenario::Keys("\x08");
     Scenario::AtWait([&] {
-        EXPECT_EQ(Screen::Generation(), drawn);
+        EXPECT_EQ(Video::Generation(), drawn);
         EXPECT_TRUE(ShowsPage(8));
     });
     Scenario::Key(keyspec::Del);
@@ -322,9 +322,9 @@ TEST_F(ShowHelpTest, CurrentPageStartsAtThreeAndFollowsSetHelpPage) {
 }
 
 TEST_F(ShowHelpTest, NoHelpLeavesTheScreenAlone) {
-    const std::uint64_t before = Screen::Generation();
+    const std::uint64_t before = Video::Generation();
     info::NoHelp();
-    EXPECT_EQ(Screen::Generation(), before);
+    EXPECT_EQ(Video::Generation(), before);
     EXPECT_EQ(MemoryHost::Waits(), 0u);
 }
 

@@ -107,7 +107,7 @@ TEST_F(LongWorkTest, ASortStopsAtOnceAndTheRescueHoldsEveryEntry) {
     std::vector<std::string> entries;
     for (int i = 0; i < file::kCapacity; ++i) entries.push_back(Record(file::Table().entries[i]));
     MemoryHost::SignalPending(SIGTERM);
-    const Ended e = RunUntilEnded([] { file::SortEntries('A'); });
+    const Ended e = RunUntilEnded([] { SortCommand::SortEntries('A'); });
     EXPECT_EQ(e.status, 128 + SIGTERM);
     const std::string saved = TempDir::read("CAT.SAV");
     ASSERT_EQ(saved.size(), file::kCapacity * 62 + 1u);

@@ -114,7 +114,7 @@ TEST_F(MenuTest, ColumnMenuKeys) {
 
 TEST_F(MenuTest, EraseMenuBlanksTheLastMenuDrawn) {
     for (int r = 0; r < 6; ++r)
-        for (int c = 0; c < 80; ++c) Screen::Put(c, r, '#', 0x1F);
+        for (int c = 0; c < 80; ++c) Video::Put(c, r, '#', 0x1F);
     Scenario::Esc();
     Menu::ColumnMenu(0, Menu::kCompleteMenu);
     EXPECT_EQ(Scenario::Text(58, 1, 17), "#Update  & stay##");

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Scenario.h"
-#include "platform/Screen.h"
+#include "platform/Video.h"
 #include "toolkit/Place.h"
 
 namespace {
@@ -32,8 +32,8 @@ TEST_F(PlaceTest, SetCursorIgnoresPositionsOffTheScreenAndTheLastCell) {
 }
 
 TEST_F(PlaceTest, ClearScreenBlanksEveryCellAndPutsTheCursorAtOneOne) {
-    Screen::Put(0, 0, 'x', 0x1F);
-    Screen::Put(79, 24, 'y', 0x5A);
+    Video::Put(0, 0, 'x', 0x1F);
+    Video::Put(79, 24, 'y', 0x5A);
     Place::ClearScreen();
     for (int r = 0; r < 25; ++r) {
         EXPECT_EQ(Scenario::Row(r), std::string(80, ' '));
@@ -45,7 +45,7 @@ TEST_F(PlaceTest, ClearScreenBlanksEveryCellAndPutsTheCursorAtOneOne) {
 
 TEST_F(PlaceTest, RectanglesKeepTheOtherHalfOfTheCellAndClipAtTheEdges) {
     for (int r = 0; r < 25; ++r)
-        for (int c = 0; c < 80; ++c) Screen::Put(c, r, 'x', 0x1F);
+        for (int c = 0; c < 80; ++c) Video::Put(c, r, 'x', 0x1F);
 
     Place::ClearRect(77, 23, 10, 10);  // cut to 3 x 2
     EXPECT_EQ(Scenario::Text(76, 23, 4), "x   ");
@@ -69,9 +69,9 @@ TEST_F(PlaceTest, RectanglesKeepTheOtherHalfOfTheCellAndClipAtTheEdges) {
 
 TEST_F(PlaceTest, TheCursorIsAnUnderlineOrHidden) {
     Place::HideCursor();
-    EXPECT_EQ(Screen::GetCursorShape(), Screen::CursorShape::Hidden);
+    EXPECT_EQ(Video::GetCursorShape(), Video::CursorShape::Hidden);
     Place::ShowCursor();
-    EXPECT_EQ(Screen::GetCursorShape(), Screen::CursorShape::Underline);
+    EXPECT_EQ(Video::GetCursorShape(), Video::CursorShape::Underline);
 }
 
 TEST_F(PlaceTest, TheAdapterComesFromTheHost) {

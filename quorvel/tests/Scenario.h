@@ -25,7 +25,7 @@
 #include "platform/Keyboard.h"
 #include "platform/MemoryHost.h"
 #include "platform/Resets.h"
-#include "platform/Screen.h"
+#include "platform/Video.h"
 #include "platform/Speaker.h"
 #include "setup/SetupCommand.h"
 #include "setup/set.h"
@@ -41,7 +41,7 @@
 #include "toolkit/Sounds.h"
 #include "toolkit/Wstring.h"
 #include "toolkit/audio.h"
-#include "toolkit/keys.h"
+#include "toolkit/keyspec.h"
 #include "toolkit/misc.h"
 
 namespace Scenario {
@@ -150,7 +150,7 @@ inline ::testing::AssertionResult AttrRun(int column, int row, int width, std::u
 }
 
 inline Place::Position Cursor() { return Place::GetCursor(); }
-inline bool CursorShown() { return Screen::GetCursorShape() != Screen::CursorShape::Hidden; }
+inline bool CursorShown() { return Video::GetCursorShape() != Video::CursorShape::Hidden; }
 
 // The frequencies played, 0 for each time the speaker went off.
 inline std::vector<unsigned> Tones() {

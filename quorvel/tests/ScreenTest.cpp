@@ -5,7 +5,7 @@
 
 #include "platform/Keyboard.h"
 #include "platform/MemoryHost.h"
-#include "platform/Screen.h"
+#include "platform/Video.h"
 
 namespace {
 
@@ -18,17 +18,17 @@ protected:
 };
 
 TEST_F(MemoryHostTest, CellsOutsideTheScreenAreIgnored) {
-    Screen::Put(79, 24, 'x', 0x1F);
-    Screen::Put(80, 0, 'y', 0x1F);
-    Screen::Put(0, 25, 'y', 0x1F);
-    EXPECT_EQ(Screen::At(79, 24).ch, 'x');
-    EXPECT_EQ(Screen::At(79, 24).attr, 0x1F);
-    EXPECT_EQ(Screen::At(80, 0).ch, ' ');
+    Video::Put(79, 24, 'x', 0x1F);
+    Video::Put(80, 0, 'y', 0x1F);
+    Video::Put(0, 25, 'y', 0x1F);
+    EXPECT_EQ(Video::At(79, 24).ch, 'x');
+    EXPECT_EQ(Video::At(79, 24).attr, 0x1F);
+    EXPECT_EQ(Video::At(80, 0).ch, ' ');
     EXPECT_EQ(MemoryHost::Row(0), std::string(80, ' '));
 }
 
 TEST_F(MemoryHostTest, ChecksRunAtTheWaitAndKeysArriveInOrder) {
-    Screen::PutChar(0, 0, 'A');
+    Video::PutChar(0, 0, 'A');
     bool checked = false;
     MemoryHost::Check([&] {
         checked = true;

@@ -55,7 +55,7 @@ TEST_F(SortCommandTest, TheDescNumberGroupInEachOrder) {
     };
     for (const auto& c : cases) {
         GroupExample();
-        file::SortEntries(c.style);
+        SortCommand::SortEntries(c.style);
         EXPECT_EQ(DescNos(), c.order) << c.style;
     }
 }
@@ -63,7 +63,7 @@ TEST_F(SortCommandTest, TheDescNumberGroupInEachOrder) {
 TEST_F(SortCommandTest, SortingASortedTableSetsTheFlags) {
     Entries({MakeEntry("87-9"), MakeEntry("87-10"), MakeEntry("88-1")});
     file::TableForTests().inOrder = false;
-    file::SortEntries('S');
+    SortCommand::SortEntries('S');
     EXPECT_EQ(FileNos(), "87-9 87-10 88-1 ");
     EXPECT_TRUE(file::InOrder());
     EXPECT_TRUE(file::Changed());
@@ -73,19 +73,19 @@ TEST_F(SortCommandTest, SortingASortedTableSetsTheFlags) {
 
 TEST_F(SortCommandTest, AOneEntryTableIsLeftAlone) {
     Entries({MakeEntry("87-9")});
-    file::SortEntries('S');
+    SortCommand::SortEntries('S');
     EXPECT_FALSE(file::InOrder());
     EXPECT_FALSE(file::Changed());
     EXPECT_EQ(Scenario::Trimmed(24), "");
     Entries({});
-    file::SortEntries('A');
+    SortCommand::SortEntries('A');
     EXPECT_FALSE(file::Changed());
 }
 
 TEST_F(SortCommandTest, TheSweepFollowsTheSort) {
     Sounds::SetStyle(Sounds::Style::NoBeep);
     Entries({MakeEntry("2"), MakeEntry("1")});
-    file::SortEntries('A');
+    SortCommand::SortEntries('A');
     const auto tones = Scenario::Tones();
     ASSERT_FALSE(tones.empty());
     EXPECT_EQ(tones.front() == 0 ? tones[1] : tones.front(), 2u * (2 + 100));
@@ -94,7 +94,7 @@ TEST_F(SortCommandTest, TheSweepFollowsTheSort) {
 TEST_F(SortCommandTest, ACustomisedFileSortsWithoutTheMenuAndDropsTypedKeys) {
     Entries({MakeEntry("!!M", "", "", '1'), MakeEntry("LX912"), MakeEntry("LX35"), MakeEntry("LX0231")});
     MemoryHost::TypeAhead("xyz");
-    file::SortCommand();
+    SortCommand::SortCommand();
     EXPECT_EQ(FileNos(), "!!M LX35 LX912 LX0231 ");
     EXPECT_FALSE(Keyboard::Waiting());
     EXPECT_EQ(MemoryHost::Waits(), 0u);  // no menu asked anything
@@ -108,21 +108,21 @@ TEST_F(SortCommandTest, TheArrangeMenuPicksTheOrder) {
                     Scenario::Text(28, 4, 7) == " -=*=- ";
     });
     Scenario::Script("a");
-    file::SortCommand();
+    SortCommand::SortCommand();
     EXPECT_TRUE(menuShown);
     EXPECT_EQ(FileNos(), "87-10 87-9 ");
     EXPECT_TRUE(file::Changed());
     EXPECT_EQ(Scenario::Text(25, 1, 13), std::string(13, ' '));
 
     Scenario::Script("{Down}{Enter}");
-    file::SortCommand();
+    SortCommand::SortCommand();
     EXPECT_EQ(FileNos(), "87-9 87-10 ");
 }
 
 TEST_F(SortCommandTest, EscLeavesTheMenuWithoutSorting) {
     Entries({MakeEntry("87-10"), MakeEntry("87-9")});
     Scenario::Script("{Esc}");
-    file::SortCommand();
+    SortCommand::SortCommand();
     EXPECT_EQ(FileNos(), "87-10 87-9 ");
     EXPECT_FALSE(file::InOrder());
     EXPECT_FALSE(file::Changed());
@@ -138,7 +138,7 @@ TEST_F(SortCommandTest, HelpShowsPageTwelveAndLeavesTheMenu) {
             for (int row = 12; row <= 21; ++row) help += Scenario::Row(row);
         });
         Scenario::Esc();
-        file::SortCommand();
+        SortCommand::SortCommand();
         EXPECT_NE(help.find("Arranging:"), std::string::npos) << keys;
         EXPECT_EQ(FileNos(), "87-10 87-9 ") << keys;
         EXPECT_FALSE(file::Changed());

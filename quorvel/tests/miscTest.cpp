@@ -16,7 +16,7 @@ using MiscTest = Scenario::Test;
 
 void Fill() {
     for (int r = 0; r < 25; ++r)
-        for (int c = 0; c < 80; ++c) Screen::Put(c, r, '#', 0x1F);
+        for (int c = 0; c < 80; ++c) Video::Put(c, r, '#', 0x1F);
 }
 
 TEST_F(MiscTest, MessagesBlankTheirAreaAndMayRunPastIt) {

@@ -5,7 +5,7 @@
 
 #include "toolkit/Place.h"
 #include "toolkit/Sounds.h"
-#include "toolkit/keys.h"
+#include "toolkit/keyspec.h"
 
 namespace Edit {
 

@@ -9,7 +9,7 @@
 #include "platform/Keyboard.h"
 #include "toolkit/Place.h"
 #include "toolkit/Sounds.h"
-#include "toolkit/keys.h"
+#include "toolkit/keyspec.h"
 #include "toolkit/misc.h"
 
 namespace Menu {

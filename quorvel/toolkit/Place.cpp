@@ -1,7 +1,7 @@
 #include "toolkit/Place.h"
 
 #include "platform/Host.h"
-#include "platform/Screen.h"
+#include "platform/Video.h"
 
 namespace Place {
 
@@ -28,36 +28,36 @@ void Init() { state.colourAdapter = Host::HasColour(); }
 
 bool ColourAdapter() { return state.colourAdapter; }
 
-Position GetCursor() { return Position{Screen::CursorColumn(), Screen::CursorRow()}; }
+Position GetCursor() { return Position{Video::CursorColumn(), Video::CursorRow()}; }
 
 void SetCursor(int column, int row) {
     if (column < 0 || row < 0 || column > kColumns - 1 || row > kRows - 1) return;
     if (column == kColumns - 1 && row == kRows - 1) return;
-    Screen::MoveCursor(column, row);
+    Video::MoveCursor(column, row);
 }
 
-void PutCursor(int column, int row) { Screen::MoveCursor(column, row); }
+void PutCursor(int column, int row) { Video::MoveCursor(column, row); }
 
-void HideCursor() { Screen::SetCursorShape(Screen::CursorShape::Hidden); }
+void HideCursor() { Video::SetCursorShape(Video::CursorShape::Hidden); }
 
-void ShowCursor() { Screen::SetCursorShape(Screen::CursorShape::Underline); }
+void ShowCursor() { Video::SetCursorShape(Video::CursorShape::Underline); }
 
 void ClearScreen() {
     for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kColumns; ++c) Screen::Put(c, r, ' ', 0x07);
+        for (int c = 0; c < kColumns; ++c) Video::Put(c, r, ' ', 0x07);
     SetCursor(1, 1);
 }
 
 void ClearRect(int column, int row, int width, int height) {
     if (!Clip(column, row, width, height)) return;
     for (int r = row; r < row + height; ++r)
-        for (int c = column; c < column + width; ++c) Screen::PutChar(c, r, ' ');
+        for (int c = column; c < column + width; ++c) Video::PutChar(c, r, ' ');
 }
 
 void PaintRect(std::uint8_t attr, int column, int row, int width, int height) {
     if (!Clip(column, row, width, height)) return;
     for (int r = row; r < row + height; ++r)
-        for (int c = column; c < column + width; ++c) Screen::PutAttr(c, r, attr);
+        for (int c = column; c < column + width; ++c) Video::PutAttr(c, r, attr);
 }
 
 void Reset() { state = State{}; }

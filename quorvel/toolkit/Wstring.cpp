@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Screen.h"
+#include "platform/Video.h"
 #include "toolkit/Place.h"
 
 namespace Wstring {
@@ -50,7 +50,7 @@ void WriteColour(std::uint8_t attr, std::string_view text) {
     const int length = static_cast<int>(text.size());
     const int shown = std::min(length, Place::kColumns - column);
     for (int i = 0; i < shown; ++i)
-        Screen::Put(column + i, row, static_cast<std::uint8_t>(text[i]), attr);
+        Video::Put(column + i, row, static_cast<std::uint8_t>(text[i]), attr);
     Place::SetCursor(column + length, row);
 }
 
@@ -60,7 +60,7 @@ void WriteMonochrome(std::uint8_t attr, std::string_view text) {
     int cell = cursor.row * Place::kColumns + cursor.column;
     for (char ch : text) {
         if (cell >= Place::kColumns * Place::kRows) break;
-        Screen::Put(cell % Place::kColumns, cell / Place::kColumns, static_cast<std::uint8_t>(ch), attr);
+        Video::Put(cell % Place::kColumns, cell / Place::kColumns, static_cast<std::uint8_t>(ch), attr);
         ++cell;
     }
     // The cursor goes behind the last character; past the last cell of the

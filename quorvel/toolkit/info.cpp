@@ -8,7 +8,7 @@
 #include "toolkit/Place.h"
 #include "toolkit/Sounds.h"
 #include "toolkit/Wstring.h"
-#include "toolkit/keys.h"
+#include "toolkit/keyspec.h"
 #include "toolkit/misc.h"
 
 namespace info {

@@ -17,7 +17,7 @@
 #include "platform/Clock.h"
 #include "platform/Host.h"
 #include "platform/Keyboard.h"
-#include "platform/Screen.h"
+#include "platform/Video.h"
 #include "platform/Speaker.h"
 
 namespace {
@@ -32,7 +32,7 @@ int logColumn = 0;
 
 void Text(int column, int row, const std::string& text, std::uint8_t attr = 0x07) {
     for (std::size_t i = 0; i < text.size(); ++i)
-        Screen::Put(column + static_cast<int>(i), row, static_cast<std::uint8_t>(text[i]), attr);
+        Video::Put(column + static_cast<int>(i), row, static_cast<std::uint8_t>(text[i]), attr);
 }
 
 std::string Name(Keyboard::Key key) {
@@ -71,12 +71,12 @@ std::string Name(Keyboard::Key key) {
 
 // Appends a name to the log, word-wrapped; a full log starts again at the top.
 void Log(const std::string& name) {
-    if (logColumn > 0 && logColumn + 1 + static_cast<int>(name.size()) > Screen::kColumns) {
+    if (logColumn > 0 && logColumn + 1 + static_cast<int>(name.size()) > Video::kColumns) {
         ++logRow;
         logColumn = 0;
     }
     if (logRow > kLogBottom) {
-        for (int row = kLogTop; row <= kLogBottom; ++row) Text(0, row, std::string(Screen::kColumns, ' '));
+        for (int row = kLogTop; row <= kLogBottom; ++row) Text(0, row, std::string(Video::kColumns, ' '));
         logRow = kLogTop;
         logColumn = 0;
     }
@@ -88,7 +88,7 @@ void Log(const std::string& name) {
 void OnBreak() { Log("Break"); }
 
 void Keys() {
-    Screen::SetCursorShape(Screen::CursorShape::Hidden);
+    Video::SetCursorShape(Video::CursorShape::Hidden);
     Keyboard::SetBreakHook(OnBreak);
     for (;;) {
         const Keyboard::Key key = Keyboard::Read();
@@ -111,19 +111,19 @@ void Glyphs() {
         std::snprintf(label, sizeof label, "%Xx:", high);
         Text(0, 2 + high, label);
         for (int low = 0; low < 16; ++low)
-            Screen::Put(4 + 2 * low, 2 + high, static_cast<std::uint8_t>(high * 16 + low), 0x07);
+            Video::Put(4 + 2 * low, 2 + high, static_cast<std::uint8_t>(high * 16 + low), 0x07);
     }
     // A box, and the separator line and hint line of quorvel's base screen.
     const std::uint8_t box[3][4] = {{0xDA, 0xC4, 0xC4, 0xBF}, {0xB3, ' ', ' ', 0xB3}, {0xC0, 0xC4, 0xC4, 0xD9}};
     for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 4; ++column) Screen::Put(40 + column, 2 + row, box[row][column], 0x07);
-    for (int column = 0; column < Screen::kColumns; ++column) Screen::Put(column, 22, 0xC4, 0x5A);
+        for (int column = 0; column < 4; ++column) Video::Put(40 + column, 2 + row, box[row][column], 0x07);
+    for (int column = 0; column < Video::kColumns; ++column) Video::Put(column, 22, 0xC4, 0x5A);
     std::string hints = "< > then v or ENTER, or 1st letter,";
     hints[0] = '\x1B';
     hints[2] = '\x1A';
     hints[9] = '\x19';
     Text(10, 23, hints, 0x5A);
-    Screen::MoveCursor(0, 24);
+    Video::MoveCursor(0, 24);
     Keyboard::Read();
 }
 
@@ -132,9 +132,9 @@ void Colours() {
     for (int bg = 0; bg < 8; ++bg) {
         Text(0, 2 + bg, std::to_string(bg) + ":");
         for (int fg = 0; fg < 16; ++fg)
-            Screen::Put(3 + fg, 2 + bg, static_cast<std::uint8_t>('A' + fg), static_cast<std::uint8_t>(fg + 16 * bg));
+            Video::Put(3 + fg, 2 + bg, static_cast<std::uint8_t>('A' + fg), static_cast<std::uint8_t>(fg + 16 * bg));
     }
-    Screen::MoveCursor(0, 24);
+    Video::MoveCursor(0, 24);
     Keyboard::Read();
 }
 
@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quorvel_keyprobe: needs a terminal\n");
         return 2;
     }
-    Screen::Reset();
+    Video::Reset();
     Text(0, 0, "KEYPROBE " + mode + " pid " + std::to_string(getpid()) + " colour " +
                    (Host::HasColour() ? "yes" : "no"));
     Text(0, 1, "READY");

@@ -1,4 +1,4 @@
-#include "toolkit/keys.h"
+#include "toolkit/keyspec.h"
 
 namespace keyspec {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace Screen {
+namespace Video {
 
 constexpr int kColumns = 80;
 constexpr int kRows = 25;
@@ -41,4 +41,4 @@ std::uint64_t Generation();
 // Blank cells with attribute 0x07, cursor at (0, 0), underline shape.
 void Reset();
 
-}  // namespace Screen
+}  // namespace Video

@@ -1,8 +1,8 @@
-#include "platform/Screen.h"
+#include "platform/Video.h"
 
 #include <array>
 
-namespace Screen {
+namespace Video {
 namespace {
 
 struct State {
@@ -71,10 +71,10 @@ void Reset() {
     state.generation = generation;
 }
 
-}  // namespace Screen
+}  // namespace Video
 
 // Tests start each case from the program's first state.
 #include "platform/Resets.h"
 namespace {
-const bool kReset = Resets::Register("Screen", Resets::Level::Platform, Screen::Reset);
+const bool kReset = Resets::Register("Video", Resets::Level::Platform, Video::Reset);
 }  // namespace
