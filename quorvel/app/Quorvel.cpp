@@ -33,10 +33,6 @@ namespace {
 using misc::HintSet;
 using misc::MessageArea;
 
-constexpr int kMainHelpPage = 2;
-constexpr int kInputHelpPage = 7;
-constexpr int kCompleteHelpPage = 19;
-
 // Indexes of the main menu's items, for the remembered choice.
 enum MainItem { kInputItem = 0, kReviewItem, kArrangeItem, kOutputItem, kSetupItem, kHelpItem, kCompleteItem };
 
@@ -121,7 +117,7 @@ void InputMenu() {
         ShowFileArea();
         Run(key == 'A' ? state.commands.addEntries : state.commands.readTextFile);
     } else if (key == '-' || key == Menu::kHelp) {
-        info::ShowHelp(kInputHelpPage);
+        info::ShowHelp(HelpPages::AddEntries);
     }
     Menu::EraseMenu();
 }
@@ -164,10 +160,10 @@ void MainMenu() {
                 break;
             case 'H':
                 choice = kHelpItem;
-                info::ShowHelp(kMainHelpPage);
+                info::ShowHelp(HelpPages::Help);
                 break;
             case Menu::kHelp:
-                info::ShowHelp(kMainHelpPage);
+                info::ShowHelp(HelpPages::Help);
                 break;
             case 'C':
             case Menu::kEsc:
@@ -210,7 +206,7 @@ bool OpenAnother(int count) {
     if (count == 0) {
         file::SaveDataFile();
     } else if (file::Changed() &&
-               Menu::AskYesNo("Sort & save the current file (y/n)?", kCompleteHelpPage)) {
+               Menu::AskYesNo("Sort & save the current file (y/n)?", HelpPages::Exit)) {
         if (!file::InOrder()) SortCommand::SortCommand();
         // A save given up at its retry keeps the file open with its changes,
         // back at the main menu, instead of emptying the table unsaved.
@@ -219,7 +215,7 @@ bool OpenAnother(int count) {
     file::Clear();
     misc::DrawBaseScreen();
     while (!file::OpenDataFile())
-        if (Menu::AskYesNo("Exit the program (y/n)?", kCompleteHelpPage)) return true;
+        if (Menu::AskYesNo("Exit the program (y/n)?", HelpPages::Exit)) return true;
     ClearPrompt();
     return false;
 }
@@ -250,15 +246,15 @@ bool CompleteMenu() {
                     return true;
                 }
                 if (!file::Changed()) return true;
-                if (Menu::AskYesNo("Exit without updating (y/n)?", kCompleteHelpPage)) return true;
+                if (Menu::AskYesNo("Exit without updating (y/n)?", HelpPages::Exit)) return true;
                 break;
             case 'O':
                 misc::ShowMessage(MessageArea::HintLine, " ");
-                if (!Menu::AskYesNo("Access another file and close current one (y/n)?", kCompleteHelpPage)) break;
+                if (!Menu::AskYesNo("Access another file and close current one (y/n)?", HelpPages::Exit)) break;
                 return OpenAnother(count);
             case '-':
             case Menu::kHelp:
-                info::ShowHelp(kCompleteHelpPage);
+                info::ShowHelp(HelpPages::Exit);
                 return false;
             default:
                 return false;
@@ -314,7 +310,7 @@ int Run() {
             MainMenu();
             break;
         }
-        if (Menu::AskYesNo("Exit the program (y/n)?", kMainHelpPage)) break;
+        if (Menu::AskYesNo("Exit the program (y/n)?", HelpPages::Help)) break;
     }
     set::RestoreStartDirectory();
     Place::ClearScreen();

@@ -22,9 +22,6 @@ using misc::HintSet;
 using misc::MessageArea;
 using Wstring::ColourRole;
 
-constexpr int kReviewHelpPage = 10;
-constexpr int kBrowseHelpPage = 11;
-
 // The Review bar's remembered item, for the program's lifetime.
 int choice = 0;
 // Set by a deletion, cleared by every redraw of the window.
@@ -84,7 +81,7 @@ void Undelete() {
 
 void ModifyHelp() {
     misc::ClearHints(HintSet::ModifyHints);
-    info::ShowHelp(kBrowseHelpPage);
+    info::ShowHelp(HelpPages::Browsing);
     misc::ShowHints(HintSet::ModifyHints);
 }
 
@@ -261,7 +258,7 @@ void Browse() {
                 else Undelete();
                 break;
             case keyspec::F1:
-                info::ShowHelp(kBrowseHelpPage);
+                info::ShowHelp(HelpPages::Browsing);
                 misc::ShowHints(HintSet::BrowseHints);
                 ShowWindow(top);
                 break;
@@ -357,7 +354,7 @@ bool LocateFileNo(std::string& key, int& index) {
             EmptyLocateAreas();
             return false;
         } else if (k.ch == keyspec::F1) {
-            info::ShowHelp(kReviewHelpPage);
+            info::ShowHelp(HelpPages::Review);
         } else {
             Sounds::ErrorBeep();
         }
@@ -434,10 +431,10 @@ void ReviewCommand() {
             }
             case 'H':
                 choice = kHelp;
-                info::ShowHelp(kReviewHelpPage);
+                info::ShowHelp(HelpPages::Review);
                 break;
             case Menu::kHelp:
-                info::ShowHelp(kReviewHelpPage);
+                info::ShowHelp(HelpPages::Review);
                 break;
             case 'E':
             case Menu::kEsc:

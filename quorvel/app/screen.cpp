@@ -16,13 +16,10 @@ using Wstring::ColourRole;
 
 FormMode formMode = FormMode::None;
 
-constexpr int kAddHelpPage = 8;
-constexpr int kLeaveHelpPage = 19;
-
 // The form's help procedure: the help page, then the form again.
 void FormHelp() {
     misc::ClearHints(misc::HintSet::AddHints);
-    info::ShowHelp(kAddHelpPage);
+    info::ShowHelp(HelpPages::AddingEntries);
     misc::ShowHints(misc::HintSet::AddHints);
     DrawEntryForm();
 }
@@ -137,7 +134,7 @@ bool ConfirmLeaveForm() {
     if (formMode == FormMode::Adding) misc::ClearHints(misc::HintSet::AddHints);
     else if (formMode == FormMode::Modifying) misc::ClearHints(misc::HintSet::ModifyHints);
 
-    const bool leave = Menu::AskYesNo("Exit without entering this (y/n)?", kLeaveHelpPage);
+    const bool leave = Menu::AskYesNo("Exit without entering this (y/n)?", HelpPages::Exit);
 
     if (formMode == FormMode::Adding) {
         if (!leave) misc::ShowHints(misc::HintSet::AddHints);

@@ -48,7 +48,7 @@ void SortCommand() {
             break;
         }
         if (answer == Menu::kHelp || answer == '-') {
-            info::ShowHelp(12);
+            info::ShowHelp(HelpPages::Arranging);
             break;
         }
         if (answer == Menu::kEsc) break;

@@ -19,9 +19,6 @@ namespace {
 using misc::HintSet;
 using misc::MessageArea;
 
-constexpr int kOutputHelpPage = 13;
-constexpr int kOutputByHelpPage = 17;
-
 // The source menu; false when the command ends here.
 bool ChooseSource(Job::Job& job) {
     for (;;) {
@@ -34,7 +31,7 @@ bool ChooseSource(Job::Job& job) {
                 selection::SetMulti(true);
                 return true;
             case '-':
-            case Menu::kHelp: info::ShowHelp(kOutputHelpPage); return false;
+            case Menu::kHelp: info::ShowHelp(HelpPages::Output); return false;
             case Menu::kEsc: return false;
             default:
                 Place::ClearScreen();
@@ -58,7 +55,7 @@ bool MultiFileSelection(Job::Job& job) {
     std::string name;
     while (folder::NextPicked(name)) run::AddFile(name);
     misc::ShowMessage(MessageArea::HintLine, " ");
-    job.includeFileNames = Menu::AskYesNo("Include filenames in the report (y/n)?", kOutputHelpPage);
+    job.includeFileNames = Menu::AskYesNo("Include filenames in the report (y/n)?", HelpPages::Output);
     return true;
 }
 
@@ -73,12 +70,12 @@ bool OutputByMenu(Job::Job& job) {
             case 'S': job.mode = key; return true;
             case 'L':
                 job.mode = 'L';
-                job.includeFileNoAndSection = Menu::AskYesNo("Include the File # & Section (y/n)?", kOutputByHelpPage);
-                if (Menu::AskYesNo("Are the Sections numbers between -5 & 50 (y/n)?", kOutputByHelpPage))
+                job.includeFileNoAndSection = Menu::AskYesNo("Include the File # & Section (y/n)?", HelpPages::OutputBy);
+                if (Menu::AskYesNo("Are the Sections numbers between -5 & 50 (y/n)?", HelpPages::OutputBy))
                     job.frameProcessing = true;
                 return true;
             case '-':
-            case Menu::kHelp: info::ShowHelp(kOutputByHelpPage); break;
+            case Menu::kHelp: info::ShowHelp(HelpPages::OutputBy); break;
             case Menu::kEsc:
                 if (Job::CancelOutput()) return false;
                 break;

@@ -20,9 +20,6 @@ using misc::MessageArea;
 using selection::Set;
 using Wstring::ColourRole;
 
-constexpr int kOutputSomeHelpPage = 14;
-constexpr int kArrangingHelpPage = 12;
-
 constexpr int kFormColumn = 19;
 constexpr int kFormRow = 7;
 constexpr int kWidths[4] = {12, 14, 35, 1};
@@ -67,7 +64,7 @@ void Modifying(bool on) {
 
 void FormHelp() {
     misc::ClearHints(HintSet::ModifyHints);
-    info::ShowHelp(kOutputSomeHelpPage);
+    info::ShowHelp(HelpPages::OutputSome);
     misc::ShowHints(HintSet::ModifyHints);
     DrawForm();
 }
@@ -100,7 +97,7 @@ bool ChooseRangeOrder() {
             case 'A': selection::SetRangeOrder(key); break;
             case Menu::kEsc: return false;
             case '-':
-            case Menu::kHelp: info::ShowHelp(kArrangingHelpPage); break;
+            case Menu::kHelp: info::ShowHelp(HelpPages::Arranging); break;
             default: break;
         }
     }
@@ -159,7 +156,7 @@ bool EditValueSet(int which) {
 
     const bool filled = AnyFilled(fields);
     bool accepted = !quit;
-    if (quit) accepted = filled && Menu::AskYesNo("Use these values (y/n)?", kOutputSomeHelpPage);
+    if (quit) accepted = filled && Menu::AskYesNo("Use these values (y/n)?", HelpPages::OutputSome);
     const bool inUse = accepted && filled;
     if (inUse) Store(fields, values);
     selection::SetInUse(set, inUse);
@@ -173,7 +170,7 @@ bool EditValueSet(int which) {
 void PrepareMatchValues(int which) {
     selection::TrimMatchValues(which);
     if (!selection::HasLowerCase(which)) return;
-    const bool sensitive = Menu::AskYesNo("Case sensitive (y/n)?", kOutputSomeHelpPage);
+    const bool sensitive = Menu::AskYesNo("Case sensitive (y/n)?", HelpPages::OutputSome);
     selection::SetCaseSensitive(which, sensitive);
     if (!sensitive) selection::UpperCaseValues(which);
 }
@@ -215,9 +212,9 @@ bool CriteriaDialog() {
                 return true;
             case 'I':
                 state.choice = kInfo;
-                info::ShowHelp(kOutputSomeHelpPage);
+                info::ShowHelp(HelpPages::OutputSome);
                 continue;
-            case Menu::kHelp: info::ShowHelp(kOutputSomeHelpPage); break;
+            case Menu::kHelp: info::ShowHelp(HelpPages::OutputSome); break;
             case Menu::kEsc:
             case 'C': return false;
             default: break;

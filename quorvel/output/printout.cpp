@@ -26,7 +26,6 @@ using dosio::IoResult;
 using misc::MessageArea;
 using Wstring::ColourRole;
 
-constexpr int kPrintingHelpPage = 16;
 constexpr unsigned kPageLength = 55;
 constexpr unsigned kShortPageLength = 50;
 constexpr unsigned kStatusEvery = 22;  // lines between two showings of the pause hint
@@ -178,14 +177,14 @@ bool OptionsBar(std::span<const Menu::MenuItem> items, Own own) {
             case 'P': return true;
             case 'I':
                 choice = 3;
-                info::ShowHelp(kPrintingHelpPage);
+                info::ShowHelp(HelpPages::Printing);
                 break;
             case 'C':
             case Menu::kEsc:
                 choice = 4;
                 if (Job::CancelOutput()) return false;
                 break;
-            case Menu::kHelp: info::ShowHelp(kPrintingHelpPage); break;
+            case Menu::kHelp: info::ShowHelp(HelpPages::Printing); break;
             default: {
                 const int index = Menu::IndexOf(items, key);
                 if (index == 0 || index == 1) {
@@ -241,7 +240,7 @@ bool AskFirstLabel(unsigned count) {
         } else if (keyspec::IsOrdinary(key, keyspec::kEsc)) {
             if (Job::CancelOutput()) return false;
         } else if (keyspec::IsExtended(key, keyspec::F1)) {
-            info::ShowHelp(kPrintingHelpPage);
+            info::ShowHelp(HelpPages::Printing);
         } else {
             Sounds::ErrorBeep();
         }
@@ -309,9 +308,9 @@ bool PrintOptions() {
         }
     });
     if (!go) return false;
-    state.pauseEachPage = Menu::AskYesNo("Pause after each page (y/n)?", kPrintingHelpPage);
+    state.pauseEachPage = Menu::AskYesNo("Pause after each page (y/n)?", HelpPages::Printing);
     state.pageLength = state.pauseEachPage &&
-                               Menu::AskYesNo("Shorten page length for Single Page feed (y/n)?", kPrintingHelpPage)
+                               Menu::AskYesNo("Shorten page length for Single Page feed (y/n)?", HelpPages::Printing)
                            ? kShortPageLength
                            : kPageLength;
     Menu::EraseMenu();

@@ -25,8 +25,6 @@ namespace {
 using dosio::IoResult;
 using misc::MessageArea;
 
-constexpr int kReportToHelpPage = 15;
-
 // A failure stays on the screen until a key is pressed: the main menu
 // clears the screen right after the report, so the user would otherwise
 // never see it.
@@ -131,7 +129,7 @@ bool OutputToMenu(Job::Job& job) {
                 if (Job::CancelOutput()) return false;
                 break;
             case '-':
-            case Menu::kHelp: info::ShowHelp(kReportToHelpPage); break;
+            case Menu::kHelp: info::ShowHelp(HelpPages::ReportTo); break;
             default: break;
         }
     }
@@ -147,7 +145,7 @@ bool AskOutputFile() {
     // ".TXT").
     const bool named = file::NamesAFile(name);
     name += ".TXT";
-    if (!Menu::AskYesNo("Write this file  (y/n)?", kReportToHelpPage)) {
+    if (!Menu::AskYesNo("Write this file  (y/n)?", HelpPages::ReportTo)) {
         misc::ShowMessage(MessageArea::MessageLine, " ");
         return false;
     }

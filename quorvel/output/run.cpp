@@ -1,5 +1,7 @@
 #include "output/run.h"
 
+#include "toolkit/HelpPages.h"
+
 #include <array>
 #include <string>
 
@@ -18,9 +20,6 @@ namespace run {
 namespace {
 
 using misc::MessageArea;
-
-constexpr int kArrangingHelpPage = 12;
-constexpr int kExitHelpPage = 19;
 
 struct State {
     std::array<std::string, kMaxFiles> files;
@@ -41,13 +40,13 @@ bool EntryPass(Job::Job& job) {
 }
 
 void Prepare() {
-    if (selection::AskToSort() && Menu::AskYesNo("Sort the current entries first (y/n)?", kArrangingHelpPage)) {
+    if (selection::AskToSort() && Menu::AskYesNo("Sort the current entries first (y/n)?", HelpPages::Arranging)) {
         if (selection::RangeOrder() == 0) SortCommand::SortCommand();
         else SortCommand::SortEntries(selection::RangeOrder());
     }
     if (file::InOrder() && file::Changed()) {
         misc::DrawBaseScreen();
-        if (Menu::AskYesNo("Write the current entries to disk first (y/n)?", kExitHelpPage)) file::SaveDataFile();
+        if (Menu::AskYesNo("Write the current entries to disk first (y/n)?", HelpPages::Exit)) file::SaveDataFile();
     }
 }
 
@@ -114,7 +113,6 @@ void ClearFiles() {
 void AddFile(std::string_view name) {
     if (state.count < kMaxFiles) state.files[state.count++] = std::string(name);
 }
-
 
 bool SelectionPass(Job::Job& job) {
     switch (job.mode) {

@@ -15,8 +15,6 @@
 namespace set {
 namespace {
 
-constexpr int kSetupHelpPage = 18;
-
 using Wstring::ColourRole;
 
 constexpr int kCategories = 4;  // Menus, Text, Info, Status: roles 1-4
@@ -152,7 +150,7 @@ bool ColorsDialog() {
                    keyspec::IsOrdinary(key, keyspec::kEsc)) {
             done = true;
         } else if (keyspec::IsExtended(key, keyspec::F1)) {
-            info::ShowHelp(kSetupHelpPage);
+            info::ShowHelp(HelpPages::Setup);
         } else if (IsDigit(key)) {
             // The keypad's arrows give digits while Num Lock is on.
             Sounds::ErrorBeep();

@@ -17,7 +17,6 @@ namespace {
 
 using misc::MessageArea;
 
-constexpr int kPathHelpPage = 0;
 constexpr std::string_view kLabel = "New path: ";
 constexpr int kFieldColumn = 4 + static_cast<int>(kLabel.size());  // 14
 constexpr int kFieldRow = 19;
@@ -63,7 +62,7 @@ void ShowCurrentPath(std::string_view path) {
 }
 
 bool PathDialog() {
-    info::SetHelpPage(kPathHelpPage);
+    info::SetHelpPage(HelpPages::Directory);
     std::string current = CurrentPath();
 
     const std::string_view dataPath = dosio::Text(Live().dataPath).view();

@@ -39,7 +39,7 @@ char ChooseFrom(int choice, std::span<const Menu::MenuItem> items, Pick pick) {
     for (;;) {
         const char key = Menu::ColumnMenu(choice, items);
         if (IsHelp(key)) {
-            info::ShowHelp(kSetupHelpPage);
+            info::ShowHelp(HelpPages::Setup);
             continue;
         }
         if (key == Menu::kEsc || pick(key)) return key;
@@ -78,7 +78,7 @@ void SetupCommand() {
             break;
         case '-':
         case Menu::kHelp:
-            info::ShowHelp(kSetupHelpPage);
+            info::ShowHelp(HelpPages::Setup);
             break;
         default:
             break;
@@ -90,9 +90,9 @@ void SetupCommand() {
 }
 
 void AskUseValues() {
-    if (Menu::AskYesNo("Use these values (y/n)?", kSetupHelpPage)) {
+    if (Menu::AskYesNo("Use these values (y/n)?", HelpPages::Setup)) {
         ApplySettings();
-        if (Menu::AskYesNo("Write these values to disk (y/n)?", kSetupHelpPage)) {
+        if (Menu::AskYesNo("Write these values to disk (y/n)?", HelpPages::Setup)) {
             // WriteSettings records the live settings first. Its failure
             // message waits for a key: the screen is cleared next.
             if (!WriteSettings()) {

@@ -22,7 +22,4 @@ bool SoundsDialog();
 // monochrome adapter the choice changes nothing.
 bool DisplayDialog();
 
-// The help page of every Setup screen and question.
-constexpr int kSetupHelpPage = 18;
-
 }  // namespace set

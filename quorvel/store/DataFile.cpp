@@ -20,9 +20,6 @@ namespace {
 using dosio::IoResult;
 using misc::MessageArea;
 
-constexpr int kFileHelpPage = 1;
-constexpr int kRetryHelpPage = 20;
-
 struct State {
     void (*stepHook)(SaveStep) = nullptr;
     // The last save put the new file in the data file's place, but the
@@ -204,7 +201,7 @@ bool OpenDataFile() {
             Blank(MessageArea::MessageLine);
             continue;
         }
-        if (Menu::AskYesNo("File not found.  Start new one with that name (y/n)?", kFileHelpPage))
+        if (Menu::AskYesNo("File not found.  Start new one with that name (y/n)?", HelpPages::DataFiles))
             return StartNewFile();
     }
 }
@@ -255,7 +252,7 @@ bool SaveDataFile() {
         if (t.count == 0) {
             // Removed where it was opened: in the directory current now a
             // file of the same name may be another catalogue.
-            if (Menu::AskYesNo("This file is empty, remove it (y/n)?", kFileHelpPage)) {
+            if (Menu::AskYesNo("This file is empty, remove it (y/n)?", HelpPages::DataFiles)) {
                 GoToDataDirectory();
                 dosio::Delete(WithExtension(".DAT"));
             }
@@ -277,7 +274,7 @@ bool SaveDataFile() {
                 break;
             }
             if (keyspec::IsExtended(key, keyspec::F1)) {
-                info::ShowHelp(kRetryHelpPage);
+                info::ShowHelp(HelpPages::Problems);
                 retry = true;
                 break;
             }

@@ -16,7 +16,6 @@ namespace {
 using misc::MessageArea;
 
 constexpr std::string_view kPromptHints = "ENTER - Directory, \\ ENTER - Change Dir.  F1-Help  ESC-Exit";
-constexpr int kHelpPage = 1;
 
 struct State {
     bool helpMarker = false;
@@ -64,7 +63,7 @@ enum class Outcome { Named, GaveUp, AskAgain };
 Outcome AskOnce(std::string_view prompt, std::string_view extension, std::string_view pattern,
                 std::string& name, ListMode mode) {
     state.helpMarker = false;
-    info::SetHelpPage(kHelpPage);
+    info::SetHelpPage(HelpPages::DataFiles);
     for (;;) {
         misc::ShowMessage(MessageArea::HintLine, kPromptHints);
         misc::ShowMessage(MessageArea::MessageLine, ExtensionMessage(extension));
@@ -110,7 +109,7 @@ Outcome AskOnce(std::string_view prompt, std::string_view extension, std::string
             break;
         }
         misc::ShowMessage(MessageArea::HintLine, " ");
-        return Menu::AskYesNo("Enter a filename (y/n)?", kHelpPage) ? Outcome::AskAgain : Outcome::GaveUp;
+        return Menu::AskYesNo("Enter a filename (y/n)?", HelpPages::DataFiles) ? Outcome::AskAgain : Outcome::GaveUp;
     }
     misc::ShowMessage(MessageArea::HintLine, " ");
     return Outcome::Named;

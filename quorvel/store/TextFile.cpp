@@ -1,5 +1,7 @@
 #include "store/TextFile.h"
 
+#include "toolkit/HelpPages.h"
+
 #include <cstdio>
 #include <string>
 
@@ -15,8 +17,6 @@ namespace {
 
 using dosio::IoResult;
 using misc::MessageArea;
-
-constexpr int kImportHelpPage = 7;
 
 // A failed or cut-short read stays on the screen until a key is pressed:
 // the command ends by clearing the message line, and the main menu clears
@@ -140,7 +140,7 @@ void ReadTextFile() {
     misc::ShowMessage(MessageArea::HintLine, "Read from a text file.");
     misc::ShowHints(misc::HintSet::ExitOnlyHint);
 
-    if (table.count > 0 && !Menu::AskYesNo("Add to the data already in this file (y/n)?", kImportHelpPage))
+    if (table.count > 0 && !Menu::AskYesNo("Add to the data already in this file (y/n)?", HelpPages::AddEntries))
         return;
 
     std::string name;
@@ -149,7 +149,7 @@ void ReadTextFile() {
         // hidden ".TXT"): it is not located.
         const bool named = NamesAFile(name);
         name += ".TXT";
-        if (!Menu::AskYesNo("Read this file (y/n)?", kImportHelpPage)) {
+        if (!Menu::AskYesNo("Read this file (y/n)?", HelpPages::AddEntries)) {
             misc::ShowMessage(MessageArea::MessageLine, " ");
         } else {
             dosio::FileHandle handle = 0;

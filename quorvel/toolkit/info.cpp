@@ -23,12 +23,11 @@ constexpr int kAreaRow = 12;
 constexpr int kAreaWidth = 71;
 constexpr int kTextColumn = 8;
 
-constexpr int kStartPage = 3;
 constexpr int kLastPage = HelpPages::kPages - 1;
 constexpr int kLastPagedPage = HelpPages::kPagedPages - 1;
 
 struct State {
-    int currentPage = kStartPage;
+    int currentPage = HelpPages::Introduction;
 };
 
 State state;

@@ -2,6 +2,8 @@
 // pages and lets the user page through pages 0 to 19 until Space, ESC or Del.
 #pragma once
 
+#include "toolkit/HelpPages.h"
+
 namespace info {
 
 // Shows the page (0 to 20), lets the user page, returns when the user leaves.
