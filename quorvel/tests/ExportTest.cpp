@@ -36,7 +36,13 @@ protected:
     bool Export(const std::string& name, Export::Format format) {
         out.clear();
         error.clear();
-        return Export::DataFile(name, format, out, error);
+        Export::Loaded loaded;
+        if (!Export::Load(Export::DataFileName(name), loaded)) {
+            error = loaded.error;
+            return false;
+        }
+        out = Export::Entries(file::Table().entries, file::Table().count, format);
+        return true;
     }
     std::string out, error;
 };

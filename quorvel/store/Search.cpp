@@ -1,0 +1,168 @@
+#include "store/Search.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string.h>
+
+#include "platform/Cp437.h"
+#include "platform/dosio.h"
+#include "store/file.h"
+
+namespace Search {
+namespace {
+
+using dosio::IoResult;
+
+// Where each field of a record begins, and its width.
+constexpr std::size_t kStart[4] = {0, param::kFileNoWidth, param::kFileNoWidth + param::kSectionWidth,
+                                   param::kFileNoWidth + param::kSectionWidth + param::kDescriptionWidth};
+constexpr std::size_t kWidth[4] = {param::kFileNoWidth, param::kSectionWidth, param::kDescriptionWidth, 1};
+
+const std::array<unsigned char, 256>& LowerTable() {
+    static const std::array<unsigned char, 256> table = [] {
+        std::array<unsigned char, 256> t{};
+        for (int b = 0; b < 256; ++b) t[b] = Cp437::Lower(static_cast<std::uint8_t>(b));
+        return t;
+    }();
+    return table;
+}
+
+int FieldAt(std::size_t offset) {
+    int f = 3;
+    while (f > 0 && offset < kStart[f]) --f;
+    return f;
+}
+
+// The length of a field's text without its padding blanks.
+std::size_t Used(const char* record, int f) {
+    std::size_t length = kWidth[f];
+    while (length > 0 && (record[kStart[f] + length - 1] == ' ' || record[kStart[f] + length - 1] == '\0')) --length;
+    return length;
+}
+
+struct Searcher {
+    const Query& query;
+    std::string needle;  // code page 437, lowered unless the case counts
+    int only = -1;       // the one field searched, or -1 for all four
+    Export::Stream stream;
+    const std::function<bool(std::string_view)>& out;
+    const std::function<void(const std::string&)>& say;
+    bool matched = false;
+    bool trouble = false;
+    bool stopped = false;
+    // The table's records lowered (the buffer is the table's size, once).
+    std::array<char, file::kCapacity * param::kEntrySize> lowered{};
+
+    bool Emit(std::string_view text) {
+        if (!stopped && !out(text)) stopped = true;
+        return !stopped;
+    }
+
+    // Whether a hit at offset of a record lies inside one field's text.
+    bool HitCounts(const char* record, std::size_t offset) const {
+        const int f = FieldAt(offset);
+        if (only >= 0 && f != only) return false;
+        return offset + needle.size() <= kStart[f] + Used(record, f);
+    }
+
+    void File(std::string_view fullName) {
+        if (stopped) return;
+        Export::Loaded loaded;
+        if (!Export::Load(fullName, loaded)) {
+            say("quorvel: " + loaded.error);
+            trouble = true;
+            return;
+        }
+        for (const std::string& note : loaded.notes) say("quorvel: " + note);
+        const file::EntryTable& table = file::Table();
+        const std::size_t size = static_cast<std::size_t>(table.count) * param::kEntrySize;
+        const char* records = reinterpret_cast<const char*>(table.entries);
+        const char* hay = records;
+        if (!query.matchCase) {
+            const auto& lower = LowerTable();
+            for (std::size_t i = 0; i < size; ++i)
+                lowered[i] = static_cast<char>(lower[static_cast<unsigned char>(records[i])]);
+            hay = lowered.data();
+        }
+        std::size_t from = 0;
+        while (from < size) {
+            std::size_t record = 0;
+            if (needle.empty()) {
+                record = from / param::kEntrySize;
+            } else {
+                const void* hit = memmem(hay + from, size - from, needle.data(), needle.size());
+                if (hit == nullptr) break;
+                const std::size_t at = static_cast<const char*>(hit) - hay;
+                record = at / param::kEntrySize;
+                if (!HitCounts(hay + record * param::kEntrySize, at % param::kEntrySize)) {
+                    from = at + 1;
+                    continue;
+                }
+            }
+            matched = true;
+            if (!Emit(Export::Row(stream, table.entries[record], loaded.shown))) return;
+            from = (record + 1) * param::kEntrySize;
+        }
+    }
+
+    // The *.DAT files of a directory in the order of their names, then,
+    // when asked, its subdirectories the same way.
+    void Directory(const std::string& path) {
+        const std::string prefix = path.empty() || path.back() == '/' || path.back() == '\\' ? path : path + "/";
+        std::vector<std::string> names;
+        dosio::FindFiles(prefix + "*.DAT", [&](std::string_view name) {
+            names.emplace_back(name);
+            return true;
+        });
+        std::sort(names.begin(), names.end());
+        for (const std::string& name : names) File(name);
+        if (!query.recursive) return;
+        std::vector<std::string> subdirectories;
+        dosio::FindDirectories(path, [&](std::string_view name) {
+            subdirectories.emplace_back(name);
+            return true;
+        });
+        std::sort(subdirectories.begin(), subdirectories.end());
+        for (const std::string& sub : subdirectories) Directory(prefix + sub);
+    }
+};
+
+}  // namespace
+
+int Run(const Query& query, const std::vector<std::string>& paths,
+        const std::function<bool(std::string_view text)>& out, const std::function<void(const std::string&)>& say) {
+    Searcher searcher{query, {}, -1, {}, out, say};
+    if (!Cp437::FromUtf8(query.text, searcher.needle)) {
+        say("quorvel: the text to find has a character that no entry can hold (no code page 437 form)");
+        return kTrouble;
+    }
+    if (!query.matchCase)
+        for (char& c : searcher.needle) c = static_cast<char>(LowerTable()[static_cast<unsigned char>(c)]);
+    if (query.field != Field::Any) searcher.only = static_cast<int>(query.field) - 1;
+    searcher.stream.format = query.format;
+    searcher.stream.withDataFile = true;
+    Export::EnterDataPath();
+    if (!searcher.Emit(Export::Begin(searcher.stream))) return kTrouble;
+    for (const std::string& path : paths) {
+        if (searcher.stopped) break;
+        const bool slash = !path.empty() && (path.back() == '/' || path.back() == '\\');
+        const std::string prefix = slash ? path : path + "/";
+        const IoResult listed = dosio::FindFiles(prefix + "*.DAT", [](std::string_view) { return false; });
+        if (listed != IoResult::noPath) {
+            searcher.Directory(path);
+            continue;
+        }
+        if (slash) {
+            say("quorvel: " + Cp437::ToUtf8(path) + ": no such directory");
+            searcher.trouble = true;
+            continue;
+        }
+        searcher.File(Export::DataFileName(path));
+    }
+    searcher.Emit(Export::End(searcher.stream));
+    if (searcher.trouble || searcher.stopped) return kTrouble;
+    return searcher.matched ? kMatched : kNoMatch;
+}
+
+}  // namespace Search
