@@ -47,7 +47,8 @@ bool FlushOut() {
 int ExportEntries(const CommandLine::Request& request) {
     Export::EnterDataPath();
     Export::Stream stream{ExportFormat(request.format), request.words.size() > 1, 0};
-    bool written = WriteOut(Export::Begin(stream));
+    bool begun = false;  // nothing is written until a file has been read
+    bool written = true;
     int status = 0;
     for (const std::string& word : request.words) {
         Export::Loaded loaded;
@@ -57,11 +58,13 @@ int ExportEntries(const CommandLine::Request& request) {
             continue;
         }
         for (const std::string& note : loaded.notes) std::fprintf(stderr, "quorvel: %s\n", note.c_str());
+        if (!begun) written = WriteOut(Export::Begin(stream));
+        begun = true;
         const file::EntryTable& table = file::Table();
         for (int i = 0; i < table.count && written; ++i)
             written = WriteOut(Export::Row(stream, table.entries[i], loaded.shown));
     }
-    written = written && WriteOut(Export::End(stream));
+    if (begun) written = written && WriteOut(Export::End(stream));
     return FlushOut() && written ? status : 1;
 }
 

@@ -156,15 +156,18 @@ std::string DataFileName(std::string_view name) {
     return std::string(name.substr(0, name.find('.'))) + ".DAT";
 }
 
-bool Load(std::string_view fullName, Loaded& loaded) {
-    loaded = Loaded{};
-    // The directory part as given, the name as the disk spells it.
+std::string ShownName(std::string_view fullName) {
     const std::size_t cut = fullName.find_last_of("\\/:");
     const std::string directory(cut == std::string_view::npos ? std::string_view() : fullName.substr(0, cut + 1));
     const std::string onDisk = Files::LinuxPath(fullName);
+    if (onDisk.empty()) return Cp437::ToUtf8(fullName);
     const std::size_t base = onDisk.rfind('/');
-    loaded.shown = onDisk.empty() ? Cp437::ToUtf8(fullName)
-                                  : Cp437::ToUtf8(directory) + (base == std::string::npos ? onDisk : onDisk.substr(base + 1));
+    return Cp437::ToUtf8(directory) + (base == std::string::npos ? onDisk : onDisk.substr(base + 1));
+}
+
+bool Load(std::string_view fullName, Loaded& loaded) {
+    loaded = Loaded{};
+    loaded.shown = ShownName(fullName);
 
     const std::string_view bare = fullName.substr(0, fullName.size() >= 4 ? fullName.size() - 4 : 0);
     dosio::FileHandle handle = 0;
@@ -202,10 +205,10 @@ bool Load(std::string_view fullName, Loaded& loaded) {
         loaded.notes.push_back(at + "a torn last record of " + Plural(rest.size, "byte", "bytes") +
                                " not taken (an entry is 62)");
     } else {
-        // A CR where a record begins is passed over by the loader's read,
-        // and an end byte after it ends the records.
+        // The loader stopped before them: a CR and an end byte where a
+        // record begins, or a read that failed there.
         loaded.notes.push_back(at + Plural(rest.size, "byte", "bytes") + " from offset " + std::to_string(taken) +
-                               " not taken: the loader read an end byte there");
+                               " not taken");
     }
     return true;
 }

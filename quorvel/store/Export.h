@@ -43,6 +43,10 @@ void EnterDataPath();
 // cut at its first dot, with ".DAT".
 std::string DataFileName(std::string_view name);
 
+// A data file's name as shown: the directory part as given, the name as
+// the disk spells it where the file exists; UTF-8.
+std::string ShownName(std::string_view fullName);
+
 // What loading a data file gave: its name as found on the disk (UTF-8, the
 // directory part as given), why it could not be read, and what the loader
 // did not take of it.

@@ -232,10 +232,10 @@ void ReadCsv(std::string_view text, Rows& rows) {
     while (NextRecord(text, at, line, record)) {
         RowMaker maker;
         if (!record.fault.empty()) maker.Reject(record.fault);
-        if (record.fields.size() != columns.size()) {
+        if (record.fault.empty() && record.fields.size() != columns.size()) {
             maker.Reject(std::to_string(record.fields.size()) + (record.fields.size() == 1 ? " field" : " fields") +
                          " where the header has " + std::to_string(columns.size()));
-        } else {
+        } else if (record.fault.empty()) {
             for (std::size_t i = 0; i < columns.size(); ++i) maker.Take(columns[i], record.fields[i]);
         }
         Finish(rows, record.line, maker);
@@ -350,7 +350,7 @@ bool IntoDataFile(std::string_view label, std::string_view bytes, Format format,
     Export::EnterDataPath();
     const std::string fullName = Export::DataFileName(name);
     const std::string bare = fullName.substr(0, fullName.size() - 4);
-    const std::string shown = Cp437::ToUtf8(fullName);
+    const std::string shown = Export::ShownName(fullName);
     if (!file::NamesAFile(bare) || bare.size() > file::kNameCapacity) {
         Say(messages, "quorvel: '" + Cp437::ToUtf8(name) + "' names no data file");
         return false;
