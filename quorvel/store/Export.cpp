@@ -69,30 +69,28 @@ std::string Plural(long n, const char* one, const char* many) {
     return std::to_string(n) + ' ' + (n == 1 ? one : many);
 }
 
-// The bytes of the file from offset on: how many, and the first.
+// The bytes of the file from offset on: how many, and the first. Its
+// size comes from a seek to its end, so that the common case (the end
+// byte alone) costs no read.
 struct Rest {
     std::uint32_t size = 0;
     int first = -1;
 };
 
 bool ReadRest(std::string_view fullName, std::uint32_t offset, Rest& rest) {
-    dosio::FileHandle handle = 0;
-    if (dosio::Open(handle, fullName, 0) != IoResult::ok) return false;
-    bool ok = dosio::SetPosition(handle, dosio::FilePosition{static_cast<std::uint16_t>(offset >> 16),
-                                                             static_cast<std::uint16_t>(offset & 0xFFFF)}) ==
-              IoResult::ok;
-    unsigned char buffer[4096];
-    while (ok) {
+    Files::Handle handle = 0;
+    if (!Files::Open(fullName, 0, handle).Ok()) return false;
+    std::uint32_t end = 0, at = 0;
+    bool ok = Files::Seek(handle, 0, 2, end).Ok();
+    if (ok && end > offset) {
+        rest.size = end - offset;
+        unsigned char first = 0;
         std::uint16_t actual = 0;
-        if (dosio::ReadBytes(handle, buffer, sizeof buffer, actual) != IoResult::ok) {
-            ok = false;
-            break;
-        }
-        if (actual == 0) break;
-        if (rest.size == 0) rest.first = buffer[0];
-        rest.size += actual;
+        ok = Files::Seek(handle, static_cast<std::int32_t>(offset), 0, at).Ok() &&
+             Files::Read(handle, &first, 1, actual).Ok() && actual == 1;
+        rest.first = first;
     }
-    dosio::Close(handle);
+    Files::Close(handle);
     return ok;
 }
 
@@ -165,23 +163,19 @@ std::string ShownName(std::string_view fullName) {
     return Cp437::ToUtf8(directory) + (base == std::string::npos ? onDisk : onDisk.substr(base + 1));
 }
 
-bool Load(std::string_view fullName, Loaded& loaded) {
+bool Load(std::string_view fullName, Loaded& loaded, bool nameAsFound) {
     loaded = Loaded{};
-    loaded.shown = ShownName(fullName);
-
+    loaded.shown = nameAsFound ? Cp437::ToUtf8(fullName) : ShownName(fullName);
     const std::string_view bare = fullName.substr(0, fullName.size() >= 4 ? fullName.size() - 4 : 0);
-    dosio::FileHandle handle = 0;
-    const IoResult opened = file::NamesAFile(bare) ? dosio::Open(handle, fullName, 0) : IoResult::notFound;
-    if (opened != IoResult::ok) {
-        loaded.error = loaded.shown + (opened == IoResult::notFound || opened == IoResult::noPath
-                                           ? ": no such data file"
-                                           : ": the file cannot be opened");
-        return false;
-    }
-    dosio::Close(handle);
     const file::EntryTable& table = file::Table();
-    if (!file::LoadEntries(fullName, false)) {
-        loaded.error = loaded.shown + ": the file cannot be read";
+    if (!file::NamesAFile(bare) || !file::LoadEntries(fullName, false)) {
+        // Why the program could not have opened it.
+        dosio::FileHandle handle = 0;
+        const IoResult opened = file::NamesAFile(bare) ? dosio::Open(handle, fullName, 0) : IoResult::notFound;
+        if (opened == IoResult::ok) dosio::Close(handle);
+        loaded.error = loaded.shown + (opened == IoResult::notFound || opened == IoResult::noPath ? ": no such data file"
+                                       : opened == IoResult::ok                                  ? ": the file cannot be read"
+                                                                                                 : ": the file cannot be opened");
         return false;
     }
     // What follows the entries taken: the end byte and nothing else, or

@@ -60,7 +60,8 @@ struct Loaded {
 // with error set (the name in front) when the program could not open it
 // either; true otherwise, with a note (the name in front) for every part of
 // the file the load left out: entries after the 950th, a torn last record,
-// bytes after the end byte. fullName is a name with its extension.
-bool Load(std::string_view fullName, Loaded& loaded);
+// bytes after the end byte. fullName is a name with its extension; with
+// nameAsFound it is spelled as on the disk already (from a directory search).
+bool Load(std::string_view fullName, Loaded& loaded, bool nameAsFound = false);
 
 }  // namespace Export

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <string.h>
+#include <string.h>  // memmem
 
 #include "platform/Cp437.h"
 #include "platform/dosio.h"
@@ -51,8 +51,33 @@ struct Searcher {
     bool matched = false;
     bool trouble = false;
     bool stopped = false;
-    // The table's records lowered (the buffer is the table's size, once).
-    std::array<char, file::kCapacity * param::kEntrySize> lowered{};
+    // The records with every letter made small, for a search in which
+    // letter case does not count (the buffer is the table's size, once).
+    std::array<unsigned char, file::kCapacity * param::kEntrySize> folded{};
+
+    // A-Z 16 bytes at a time (the compiler's vector extension: one
+    // instruction for all 16); the code page's capitals, above 0x7F, by the
+    // table, only in the blocks that hold such bytes at all.
+    const unsigned char* Fold(const unsigned char* bytes, std::size_t size) {
+        using Block = unsigned char __attribute__((vector_size(16)));
+        const auto& lower = LowerTable();
+        std::size_t at = 0;
+        for (; at + sizeof(Block) <= size; at += sizeof(Block)) {
+            Block c;
+            std::memcpy(&c, bytes + at, sizeof c);
+            const Block upper = reinterpret_cast<Block>((c - 'A') < 26);
+            const Block small = c | (upper & 0x20);
+            std::memcpy(&folded[at], &small, sizeof small);
+            Block high = c & 0x80;
+            std::uint64_t halves[2];
+            std::memcpy(halves, &high, sizeof halves);
+            if ((halves[0] | halves[1]) != 0)
+                for (std::size_t k = at; k < at + sizeof(Block); ++k)
+                    if ((bytes[k] & 0x80) != 0) folded[k] = lower[bytes[k]];
+        }
+        for (; at < size; ++at) folded[at] = lower[bytes[at]];
+        return folded.data();
+    }
 
     bool Emit(std::string_view text) {
         if (!stopped && !out(text)) stopped = true;
@@ -66,10 +91,10 @@ struct Searcher {
         return offset + needle.size() <= kStart[f] + Used(record, f);
     }
 
-    void File(std::string_view fullName) {
+    void File(std::string_view fullName, bool nameAsFound) {
         if (stopped) return;
         Export::Loaded loaded;
-        if (!Export::Load(fullName, loaded)) {
+        if (!Export::Load(fullName, loaded, nameAsFound)) {
             say("quorvel: " + loaded.error);
             trouble = true;
             return;
@@ -77,14 +102,8 @@ struct Searcher {
         for (const std::string& note : loaded.notes) say("quorvel: " + note);
         const file::EntryTable& table = file::Table();
         const std::size_t size = static_cast<std::size_t>(table.count) * param::kEntrySize;
-        const char* records = reinterpret_cast<const char*>(table.entries);
-        const char* hay = records;
-        if (!query.matchCase) {
-            const auto& lower = LowerTable();
-            for (std::size_t i = 0; i < size; ++i)
-                lowered[i] = static_cast<char>(lower[static_cast<unsigned char>(records[i])]);
-            hay = lowered.data();
-        }
+        const auto* records = reinterpret_cast<const unsigned char*>(table.entries);
+        const unsigned char* hay = query.matchCase ? records : Fold(records, size);
         std::size_t from = 0;
         while (from < size) {
             std::size_t record = 0;
@@ -93,9 +112,10 @@ struct Searcher {
             } else {
                 const void* hit = memmem(hay + from, size - from, needle.data(), needle.size());
                 if (hit == nullptr) break;
-                const std::size_t at = static_cast<const char*>(hit) - hay;
+                const std::size_t at = static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - hay);
                 record = at / param::kEntrySize;
-                if (!HitCounts(hay + record * param::kEntrySize, at % param::kEntrySize)) {
+                if (!HitCounts(reinterpret_cast<const char*>(hay) + record * param::kEntrySize,
+                               at % param::kEntrySize)) {
                     from = at + 1;
                     continue;
                 }
@@ -116,7 +136,7 @@ struct Searcher {
             return true;
         });
         std::sort(names.begin(), names.end());
-        for (const std::string& name : names) File(name);
+        for (const std::string& name : names) File(name, true);
         if (!query.recursive) return;
         std::vector<std::string> subdirectories;
         dosio::FindDirectories(path, [&](std::string_view name) {
@@ -158,7 +178,7 @@ int Run(const Query& query, const std::vector<std::string>& paths,
             searcher.trouble = true;
             continue;
         }
-        searcher.File(Export::DataFileName(path));
+        searcher.File(Export::DataFileName(path), false);
     }
     searcher.Emit(Export::End(searcher.stream));
     if (searcher.trouble || searcher.stopped) return kTrouble;

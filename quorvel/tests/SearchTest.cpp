@@ -133,7 +133,7 @@ TEST_F(SearchTest, TroubleIsStatusTwoAndTheOthersAreStillSearched) {
     EXPECT_EQ(found, (Rows{"cats/sub/C.DAT,87-300"}));
     EXPECT_EQ(messages, "quorvel: cats/sub/C.DAT: a torn last record of 10 bytes not taken (an entry is 62)\n");
 
-    // The second of three files cannot be opened.
+    // The second of three files cannot be read.
     TempDir::write("cats/sub/C.DAT", whole);
     FileFaults::Reset();
     Find("harbour", {"cats/a"});
@@ -142,7 +142,7 @@ TEST_F(SearchTest, TroubleIsStatusTwoAndTheOthersAreStillSearched) {
     FileFaults::Fail(FileFaults::Call::Open, opens + 1, EIO);
     EXPECT_EQ(Find("harbour", {"cats/a", "cats/b", "cats/sub/c"}), Search::kTrouble);
     EXPECT_EQ(found, (Rows{"cats/A.DAT,87-200", "cats/sub/C.DAT,87-300"}));
-    EXPECT_EQ(messages, "quorvel: cats/b.dat: the file cannot be opened\n");
+    EXPECT_EQ(messages, "quorvel: cats/b.dat: the file cannot be read\n");
     FileFaults::Reset();
 }
 
