@@ -69,9 +69,9 @@ std::string Plural(long n, const char* one, const char* many) {
     return std::to_string(n) + ' ' + (n == 1 ? one : many);
 }
 
-// The bytes of the file from offset on: how many, and the first. Its
-// size comes from a seek to its end, so that the common case (the end
-// byte alone) costs no read.
+// The bytes of the file from offset on: how many, and the first. One read
+// from there tells both when the rest is short, as it is but in a file
+// that holds more than a table takes; the size is then found at its end.
 struct Rest {
     std::uint32_t size = 0;
     int first = -1;
@@ -80,15 +80,17 @@ struct Rest {
 bool ReadRest(std::string_view fullName, std::uint32_t offset, Rest& rest) {
     Files::Handle handle = 0;
     if (!Files::Open(fullName, 0, handle).Ok()) return false;
-    std::uint32_t end = 0, at = 0;
-    bool ok = Files::Seek(handle, 0, 2, end).Ok();
-    if (ok && end > offset) {
+    unsigned char bytes[256];
+    std::uint16_t actual = 0;
+    std::uint32_t at = 0;
+    bool ok = Files::Seek(handle, static_cast<std::int32_t>(offset), 0, at).Ok() &&
+              Files::Read(handle, bytes, sizeof bytes, actual).Ok();
+    if (ok && actual > 0) rest.first = bytes[0];
+    rest.size = actual;
+    if (ok && actual == sizeof bytes) {
+        std::uint32_t end = 0;
+        ok = Files::Seek(handle, 0, 2, end).Ok();
         rest.size = end - offset;
-        unsigned char first = 0;
-        std::uint16_t actual = 0;
-        ok = Files::Seek(handle, static_cast<std::int32_t>(offset), 0, at).Ok() &&
-             Files::Read(handle, &first, 1, actual).Ok() && actual == 1;
-        rest.first = first;
     }
     Files::Close(handle);
     return ok;
