@@ -71,7 +71,7 @@ bool FieldValue(Column column, std::string_view value, std::string& bytes, std::
         return false;
     }
     if (!Cp437::IsUtf8(value)) {
-        why = std::string(key) + ": not UTF-8";
+        why = std::string(key) + ": not UTF-8 (save the file as UTF-8)";
         return false;
     }
     if (!Cp437::FromUtf8(value, bytes)) {
@@ -266,7 +266,26 @@ struct ErrorOnly : nlohmann::json_sax<Json> {
 };
 
 void ReadJson(std::string_view text, Rows& rows) {
-    const Json document = Json::parse(text.begin(), text.end(), nullptr, false);
+    // A key given twice in one object would leave only its last value in
+    // the document: the parse notes it, so that the row is rejected.
+    long element = 0;  // the element of the top array being read, from 1
+    std::vector<std::string> keys;
+    std::vector<std::pair<long, std::string>> twice;
+    const Json::parser_callback_t noteKeys = [&](int depth, Json::parse_event_t event, Json& parsed) {
+        using Event = Json::parse_event_t;
+        if (depth == 1 && (event == Event::object_start || event == Event::array_start || event == Event::value)) {
+            ++element;
+            keys.clear();
+        } else if (depth == 2 && event == Event::key) {
+            const std::string& key = parsed.get_ref<const std::string&>();
+            if (std::find(keys.begin(), keys.end(), key) != keys.end())
+                twice.emplace_back(element, key);
+            else
+                keys.push_back(key);
+        }
+        return true;
+    };
+    const Json document = Json::parse(text.begin(), text.end(), noteKeys, false);
     if (document.is_discarded()) {
         ErrorOnly error;
         Json::sax_parse(text.begin(), text.end(), &error);
@@ -290,6 +309,8 @@ void ReadJson(std::string_view text, Rows& rows) {
             Finish(rows, row, maker);
             continue;
         }
+        for (const auto& [at, key] : twice)
+            if (at == row) maker.Reject("key '" + key + "' given twice");
         bool seen[DataFile + 1] = {};
         for (auto item = object.begin(); item != object.end(); ++item) {
             const Column column = ColumnNamed(item.key());

@@ -64,7 +64,7 @@ TEST(ImportRows, EachRowIsTakenWholeOrRejectedWithItsReason) {
         {"87-1,,a\tb,1", "description: a control character has no code page 437 form"},
         {"87-1,,x,12", "desc_no: 2 characters, the field holds 1"},
         {"87-1,\"3\n5\",x,1", "section: a line break (a field is one line)"},
-        {"87-1,,\xFF,1", "description: not UTF-8"},
+        {"87-1,,\xFF,1", "description: not UTF-8 (save the file as UTF-8)"},
         {"87-1,,x", "3 fields where the header has 4"},
         {"87-1,,\"x\"y,1", "text after the closing quote of a field"},
         {"87-1,,\"x,1", "a quoted field is not closed"},
@@ -140,6 +140,8 @@ TEST(ImportRows, JsonObjects) {
         {R"([{"desc_no":true}])", 0, "desc_no: not a string"},
         {R"([{"desc_no":-1}])", 0, "desc_no: not a string"},
         {R"([["87-1"]])", 0, "not an object"},
+        {R"([{"file_no":"87-1","file_no":"87-2"}])", 0, "key 'file_no' given twice"},
+        {R"([{"file_no":"87-1"},"x",{"section":"1","section":"2"}])", 1, "not an object"},
         {R"({"file_no":"87-1"})", 0, "not an array of objects"},
         {R"([{"file_no":"87-1"})", 0, "not JSON: "},
     };
@@ -154,7 +156,10 @@ TEST(ImportRows, JsonObjects) {
             EXPECT_EQ(rows.problems[0].reason.find(c.reason), 0u) << rows.problems[0].reason;
         }
     }
+    // Rows are the objects' places in the array, whatever stands between.
     Import::Rows rows;
+    Import::Read(R"([{"file_no":"87-1"},"x",{"section":"1","section":"2"}])", Import::Format::Json, rows);
+    EXPECT_EQ(Problems(rows), "2: not an object\n3: key 'section' given twice\n");
     Import::Read(R"([{"file_no":"87-1","section":"3","description":"Caf\u00e9","desc_no":"1"}])",
                  Import::Format::Json, rows);
     EXPECT_EQ(Bytes(rows.entries[0]), Bytes(MakeEntry("87-1", "3", "Caf\x82", '1')));
