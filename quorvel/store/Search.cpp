@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <string.h>  // memmem
 
 #include "platform/Cp437.h"
 #include "platform/dosio.h"
@@ -51,32 +50,68 @@ struct Searcher {
     bool matched = false;
     bool trouble = false;
     bool stopped = false;
-    // The records with every letter made small, for a search in which
-    // letter case does not count (the buffer is the table's size, once).
-    std::array<unsigned char, file::kCapacity * param::kEntrySize> folded{};
+    // The search on the records as they are, in one pass: 16 places at a
+    // time (the compiler's vector extension) are compared at the needle's
+    // first and last byte with every byte that folds to it (a letter and
+    // its capital, unless the case counts), and only the places where both
+    // agree are compared in full, byte by folded byte.
+    using Block = unsigned char __attribute__((vector_size(16)));
+    static constexpr int kForms = 4;
+    std::array<unsigned char, 256> fold{};
+    Block firstForms[kForms] = {};
+    Block lastForms[kForms] = {};
 
-    // A-Z 16 bytes at a time (the compiler's vector extension: one
-    // instruction for all 16); the code page's capitals, above 0x7F, by the
-    // table, only in the blocks that hold such bytes at all.
-    const unsigned char* Fold(const unsigned char* bytes, std::size_t size) {
-        using Block = unsigned char __attribute__((vector_size(16)));
-        const auto& lower = LowerTable();
-        std::size_t at = 0;
-        for (; at + sizeof(Block) <= size; at += sizeof(Block)) {
-            Block c;
-            std::memcpy(&c, bytes + at, sizeof c);
-            const Block upper = reinterpret_cast<Block>((c - 'A') < 26);
-            const Block small = c | (upper & 0x20);
-            std::memcpy(&folded[at], &small, sizeof small);
-            Block high = c & 0x80;
-            std::uint64_t halves[2];
-            std::memcpy(halves, &high, sizeof halves);
-            if ((halves[0] | halves[1]) != 0)
-                for (std::size_t k = at; k < at + sizeof(Block); ++k)
-                    if ((bytes[k] & 0x80) != 0) folded[k] = lower[bytes[k]];
+    // The bytes that fold to c (c itself among them), each in all 16 lanes;
+    // fewer than kForms repeat the first.
+    void Forms(unsigned char c, Block (&forms)[kForms]) {
+        unsigned char found[kForms];
+        int count = 0;
+        for (int b = 0; b < 256; ++b)
+            if (fold[b] == c && count < kForms) found[count++] = static_cast<unsigned char>(b);
+        for (int f = 0; f < kForms; ++f) {
+            const unsigned char form = found[f < count ? f : 0];
+            for (int lane = 0; lane < 16; ++lane) forms[f][lane] = form;
         }
-        for (; at < size; ++at) folded[at] = lower[bytes[at]];
-        return folded.data();
+    }
+
+    void Prepare() {
+        for (int b = 0; b < 256; ++b) fold[b] = query.matchCase ? static_cast<unsigned char>(b) : LowerTable()[b];
+        for (char& c : needle) c = static_cast<char>(fold[static_cast<unsigned char>(c)]);
+        if (needle.empty()) return;
+        Forms(static_cast<unsigned char>(needle.front()), firstForms);
+        Forms(static_cast<unsigned char>(needle.back()), lastForms);
+    }
+
+    bool At(const unsigned char* p) const {
+        for (std::size_t k = 0; k < needle.size(); ++k)
+            if (fold[p[k]] != static_cast<unsigned char>(needle[k])) return false;
+        return true;
+    }
+
+    static Block AnyOf(Block bytes, const Block (&forms)[kForms]) {
+        Block hit = reinterpret_cast<Block>(bytes == forms[0]);
+        for (int f = 1; f < kForms; ++f) hit |= reinterpret_cast<Block>(bytes == forms[f]);
+        return hit;
+    }
+
+    // The first place from `from` where the needle stands, or npos.
+    std::size_t Next(const unsigned char* hay, std::size_t size, std::size_t from) const {
+        const std::size_t m = needle.size();
+        std::size_t i = from;
+        for (; i + m - 1 + sizeof(Block) <= size; i += sizeof(Block)) {
+            Block first, last;
+            std::memcpy(&first, hay + i, sizeof first);
+            std::memcpy(&last, hay + i + m - 1, sizeof last);
+            const Block both = AnyOf(first, firstForms) & AnyOf(last, lastForms);
+            std::uint64_t halves[2];
+            std::memcpy(halves, &both, sizeof halves);
+            if ((halves[0] | halves[1]) == 0) continue;
+            for (std::size_t k = 0; k < sizeof(Block); ++k)
+                if (both[k] != 0 && At(hay + i + k)) return i + k;
+        }
+        for (; i + m <= size; ++i)
+            if (At(hay + i)) return i;
+        return std::string::npos;
     }
 
     bool Emit(std::string_view text) {
@@ -103,18 +138,16 @@ struct Searcher {
         const file::EntryTable& table = file::Table();
         const std::size_t size = static_cast<std::size_t>(table.count) * param::kEntrySize;
         const auto* records = reinterpret_cast<const unsigned char*>(table.entries);
-        const unsigned char* hay = query.matchCase ? records : Fold(records, size);
         std::size_t from = 0;
         while (from < size) {
             std::size_t record = 0;
             if (needle.empty()) {
                 record = from / param::kEntrySize;
             } else {
-                const void* hit = memmem(hay + from, size - from, needle.data(), needle.size());
-                if (hit == nullptr) break;
-                const std::size_t at = static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - hay);
+                const std::size_t at = Next(records, size, from);
+                if (at == std::string::npos) break;
                 record = at / param::kEntrySize;
-                if (!HitCounts(reinterpret_cast<const char*>(hay) + record * param::kEntrySize,
+                if (!HitCounts(reinterpret_cast<const char*>(records) + record * param::kEntrySize,
                                at % param::kEntrySize)) {
                     from = at + 1;
                     continue;
@@ -157,8 +190,7 @@ int Run(const Query& query, const std::vector<std::string>& paths,
         say("quorvel: the text to find has a character that no entry can hold (no code page 437 form)");
         return kTrouble;
     }
-    if (!query.matchCase)
-        for (char& c : searcher.needle) c = static_cast<char>(LowerTable()[static_cast<unsigned char>(c)]);
+    searcher.Prepare();
     if (query.field != Field::Any) searcher.only = static_cast<int>(query.field) - 1;
     searcher.stream.format = query.format;
     searcher.stream.withDataFile = true;

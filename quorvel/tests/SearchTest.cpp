@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,47 @@ TEST_F(SearchTest, FieldsAndLetterCase) {
         EXPECT_EQ(found, c.rows) << c.text;
         EXPECT_EQ(status, c.rows.empty() ? Search::kNoMatch : Search::kMatched) << c.text;
         EXPECT_EQ(messages, "");
+    }
+}
+
+// The search reads many places at a time: on descriptions of a few
+// letters (small and capital, plain and accented, blanks) it finds what a
+// plain comparison of each folded field finds, for short and long texts.
+TEST_F(SearchTest, FindsWhatAPlainComparisonFinds) {
+    const std::string letters = "aAe\x82\x90 b";  // é 0x82, É 0x90
+    const std::string small = "aae\x82\x82 b";     // the same, folded
+    std::mt19937 random(7);
+    std::vector<param::Entry> entries;
+    std::vector<std::string> folded;
+    for (int i = 0; i < 950; ++i) {
+        std::string description;
+        std::string lower;
+        const unsigned length = 1 + random() % 35;
+        for (unsigned k = 0; k < length; ++k) {
+            const unsigned pick = random() % letters.size();
+            description += letters[pick];
+            lower += small[pick];
+        }
+        entries.push_back(MakeEntry("E" + std::to_string(i), "", description, '1'));
+        folded.push_back(lower.substr(0, lower.find_last_not_of(' ') + 1));
+    }
+    TempDir::write("R.DAT", DataFile(entries));
+    for (int n = 0; n < 60; ++n) {
+        std::string text, lower;
+        const unsigned length = 1 + random() % (n < 40 ? 3 : 20);
+        for (unsigned k = 0; k < length; ++k) {
+            const unsigned pick = random() % letters.size();
+            text += letters[pick];
+            lower += small[pick];
+        }
+        Rows expected;
+        for (int i = 0; i < 950; ++i)
+            if (folded[i].find(lower) != std::string::npos) expected.push_back("R.DAT,E" + std::to_string(i));
+        std::string utf8;
+        for (char c : text)
+            utf8 += c == '\x82' ? "\xC3\xA9" : c == '\x90' ? "\xC3\x89" : std::string(1, c);
+        Find(utf8, {"R"}, Field::Description);
+        EXPECT_EQ(found, expected) << utf8;
     }
 }
 
