@@ -66,8 +66,9 @@ printf '%-12s%-14s%-35s%s\032' 87-133 3,5 'A "quoted", description' 1 >PHOTOS.DA
 expect 0 '^87-133,"3,5","A ""quoted"", description",1' "" "$quorvel" --export=csv PHOTOS
 expect 1 "" "NONE.DAT: no such data file" "$quorvel" --export=json NONE
 printf '87-133      3,5' >CUT.DAT
-expect 1 "" "damaged" "$quorvel" --export=json CUT
-[ "$(cat CUT.DAT)" = "87-133      3,5" ] || fail "the damaged data file was changed"
+# A torn record is left out as the program's load leaves it, and said so.
+expect 0 "^file_no" "torn last record of 15 bytes" "$quorvel" --export=csv CUT
+[ "$(cat CUT.DAT)" = "87-133      3,5" ] || fail "the torn data file was changed"
 # quorvel's export larger than a file-size limit: a failed write, not SIGXFSZ.
 : >BIG.DAT
 for n in $(seq 1 200); do printf '%-12s%-14s%-35s%s' "87-$n" "" "Frame $n" 1 >>BIG.DAT; done

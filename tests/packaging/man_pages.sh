@@ -21,6 +21,15 @@ quorvel  --version
 quorvel  --
 quorvel  --export=csv
 quorvel  --export=json
+quorvel  --export=jsonl
+quorvel  --export=rec
+quorvel  --import=csv
+quorvel  --import=json
+quorvel  --append
+quorvel  --find=
+quorvel  --field=
+quorvel  --case
+quorvel  -r
 quorvel  QUORVEL_PRINTER
 quorvel  QUORVEL_LABEL_SHEET
 quorvel  --label-sheets
