@@ -370,6 +370,9 @@ TEST_F(DataFileFaultsTest, ASaveKilledAtAnyFileCallLeavesTheOldOrTheNewDataFile)
             const pid_t child = fork();
             ASSERT_GE(child, 0);
             if (child == 0) {
+                // The calls are counted from the save's first: the load
+                // above made calls of its own.
+                FileFaults::Reset();
                 if (!hardLinks) FileFaults::Fail(Call::Link, 1, EPERM, true);
                 if (point <= 2) {
                     killAtStep = point;

@@ -22,6 +22,7 @@
 #include "output/report.h"
 #include "output/run.h"
 #include "output/selection.h"
+#include "platform/FileFaults.h"
 #include "platform/Keyboard.h"
 #include "platform/MemoryHost.h"
 #include "platform/Screen.h"
@@ -78,6 +79,7 @@ inline void ResetAll(bool colour = true) {
     Menu::Reset();
     info::Reset();
     dosio::Reset();
+    FileFaults::Reset();
     file::ResetTable();
     file::ResetCustomisation();
     set::Reset();
