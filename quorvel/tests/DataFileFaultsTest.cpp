@@ -256,6 +256,15 @@ TEST_F(DataFileFaultsTest, WithoutHardLinksTheBackupIsACopy) {
         TempDir::write("CAT.BAK", "older");
         LoadChanged();
         FileFaults::Fail(Call::Link, 1, err, true);
+        // At every file call of the save (where a kill could stop it) the
+        // backup name holds a whole table or is not there: the copy is made
+        // under a name of its own.
+        FileFaults::SetCallHook([](Call, int) {
+            if (TempDir::exists("CAT.BAK")) {
+                const std::string backup = TempDir::read("CAT.BAK");
+                EXPECT_TRUE(backup == "older" || backup == kOld) << backup.size() << " bytes";
+            }
+        });
         file::SaveDataFile();
         EXPECT_FALSE(file::Table().changed);
         EXPECT_EQ(TempDir::read("CAT.DAT"), kNew);
