@@ -58,12 +58,15 @@ expect 1 "^file_no" "cannot be written" sh -c 'ulimit -f 1 && exec "$0" --export
 expect 1 "" "RECIPE.CNT is missing" "$mealwick" --export=json
 [ -z "$(ls -A | grep -v -e '^out$' -e '^err$' -e 'DAT$')" ] || fail "export created files: $(ls)"
 : >RECIPE.CNT
-expect 0 '^\[\]$' "" "$mealwick" --export=json
+expect 0 '"recipes": \[\]' "" "$mealwick" --export=json
+expect 2 "" "unknown import format" "$mealwick" --import=cooklang x
+expect 2 "" "needs the directory" "$mealwick" --export=jsonld
+expect 2 "" "goes with an import" "$mealwick" --skip-rejects
 # An export larger than a file-size limit (ulimit -f, 1024 bytes) is a write
 # that fails, with a message and status 1, not an end by SIGXFSZ.
 steps="$(printf '%375s' '' | tr ' ' 's')"
 : >RECIPE.DAT
 for n in 1 2 3 4; do printf '%-31s%-4s%-4s%-3s%s' "Recipe $n" 1 1 4 "$steps" >>RECIPE.DAT; done
 printf ' 4  0  0 ' >RECIPE.CNT
-expect 1 '^\[' "the export cannot be written" sh -c 'ulimit -f 1 && exec "$0" --export=json' "$mealwick"
+expect 1 '^{' "the export cannot be written" sh -c 'ulimit -f 1 && exec "$0" --export=json' "$mealwick"
 echo "command lines answered as documented"
