@@ -39,7 +39,7 @@ const char* const unitWords[] = {
     "piece", "pieces", "pc", "pcs", "handful", "handfuls", "cube", "cubes", "jar", "jars", "box", "boxes",
     "bottle", "bottles", "bag", "bags", "packet", "packets", "leaf", "leaves", "sheet", "sheets",
     "stalk", "stalks", "tin", "tins", "env", "envelope", "envelopes", "qtr", "el", "tl", "msp", "prise",
-    "stk", "st\xC3\xBC" "ck", "bund", "becher", "dose", "pck", "pkt", "prisen", "scheibe", "scheiben"};
+    "stk", "bund", "becher", "dose", "pck", "pkt", "prisen", "scheibe", "scheiben"};
 
 bool IsUnit(std::string_view word) {
   std::string lower;
