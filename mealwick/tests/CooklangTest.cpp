@@ -98,7 +98,9 @@ TEST(Cooklang, TheOfficialParserReadsEveryFileWhole) {
         } else {
           ADD_FAILURE() << "scaling changed the unit of " << line.quantity << " " << line.measure;
         }
-        if (!line.measure.empty()) EXPECT_FALSE(got["unit"].is_null());
+        if (!line.measure.empty()) {
+          EXPECT_FALSE(got["unit"].is_null());
+        }
       } else {
         // A quantity that is no number stays in the note, with its measure.
         EXPECT_TRUE(got["quantity"].is_null());
