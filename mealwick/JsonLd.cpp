@@ -88,42 +88,48 @@ bool IsRecipeType(const Json& type) {
   return false;
 }
 
+// How deep lists and objects are followed: far more than any recipe
+// program writes, and little enough for the stack whatever the file holds.
+constexpr int MostDepth = 32;
+
 // The recipe object of a document: the object itself, one in "@graph" or
 // in a top-level list; or a file without "@type" that has the keys.
-const Json* FindRecipe(const Json& doc) {
+const Json* FindRecipe(const Json& doc, int depth = 0) {
+  if (depth > MostDepth) return nullptr;
   if (doc.is_object()) {
     if (doc.contains("@type") && IsRecipeType(doc["@type"])) return &doc;
     if (doc.contains("@graph")) {
-      if (const Json* r = FindRecipe(doc["@graph"])) return r;
+      if (const Json* r = FindRecipe(doc["@graph"], depth + 1)) return r;
     }
     if (!doc.contains("@type") && doc.contains("name") && doc.contains("recipeIngredient")) return &doc;
   }
   if (doc.is_array()) {
     for (const Json& item : doc) {
-      if (const Json* r = FindRecipe(item)) return r;
+      if (const Json* r = FindRecipe(item, depth + 1)) return r;
     }
   }
   return nullptr;
 }
 
-void Steps(const Json& v, std::vector<std::string>& steps) {
+void Steps(const Json& v, std::vector<std::string>& steps, int depth = 0) {
+  if (depth > MostDepth) return;
   if (v.is_string()) {
     std::istringstream lines(v.get<std::string>());
     for (std::string line; std::getline(lines, line);) {
       if (!Trimmed(line).empty()) steps.push_back(Trimmed(line));
     }
   } else if (v.is_array()) {
-    for (const Json& item : v) Steps(item, steps);
+    for (const Json& item : v) Steps(item, steps, depth + 1);
   } else if (v.is_object()) {
     // A section keeps its name as a step of its own; a step is its text
     // (or, without one, its name).
     if (v.contains("itemListElement")) {
-      if (v.contains("name")) Steps(v["name"], steps);
-      Steps(v["itemListElement"], steps);
+      if (v.contains("name")) Steps(v["name"], steps, depth + 1);
+      Steps(v["itemListElement"], steps, depth + 1);
     } else if (v.contains("text")) {
-      Steps(v["text"], steps);
+      Steps(v["text"], steps, depth + 1);
     } else if (v.contains("name")) {
-      Steps(v["name"], steps);
+      Steps(v["name"], steps, depth + 1);
     }
   }
 }
