@@ -219,6 +219,27 @@ bool Exact(const Json& m, Import::Incoming& r) {
     e.lines.push_back({parts[0], parts[1], parts[2]});
   }
   if (m.contains("number") && m["number"].is_number_integer()) e.order = m["number"].get<int>();
+  // The object holds what the schema.org keys say, exactly: a recipe
+  // changed in another program since (which kept the object as it was)
+  // is taken from those keys instead.
+  std::vector<std::string> joined, steps;
+  for (const Book::Line& line : e.lines) {
+    if (!Joined(line).empty()) joined.push_back(Joined(line));
+  }
+  for (const std::string& line : e.instructions) {
+    if (!Trimmed(line).empty()) steps.push_back(Trimmed(line));
+  }
+  const auto named = [](const std::vector<Book::ClassEntry>& list, const std::string& number) {
+    for (const Book::ClassEntry& c : list) {
+      if (Numbers::NumberFromText(c.number) == Numbers::NumberFromText(number)) return Trimmed(c.name);
+    }
+    return std::string();
+  };
+  const double servings = std::max(0, Numbers::RecordNumber(Numbers::NumberFromText(e.servingsField)));
+  if (joined != r.ingredientTexts || steps != r.instructions || named(e.classes, e.classNumber) != r.className ||
+      (named(e.subClasses, e.subClassNumber) != r.subClassName && !named(e.subClasses, e.subClassNumber).empty()) ||
+      !r.hasServings || r.servings != servings)
+    return false;
   e.exact = true;
   r = e;
   return true;

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "Export.h"
+#include "Import.h"
 #include "RecipeBook.h"
 #include "TempDir.h"
 
@@ -53,6 +54,34 @@ TEST(JsonLd, EveryRecipeInAFolderWithTheKeysTheImportersNeed) {
   const Json pie = Json::parse(dir.Read("out/Pie 1-2 & Half/recipe.json"));
   EXPECT_EQ(pie["recipeInstructions"], Json::parse(R"(["Bake the pie.", "Serve warm."])"));
   EXPECT_EQ(pie["recipeIngredient"][1], "3/4 c. flour");
+}
+
+// The mealwick object is taken only while it says what the schema.org keys
+// say: a recipe changed in another program since is read from those keys.
+TEST(JsonLd, ARecipeChangedElsewhereIsReadFromTheSchemaOrgKeys) {
+  TempDir dir;
+  ASSERT_TRUE(RecipeBook::Write());
+  int written = 0;
+  std::string error;
+  ASSERT_TRUE(Export::JsonLdTo("out", written, error)) << error;
+  const std::string text = dir.Read("out/Pie 1-2 & Half/recipe.json");
+  Import::Incoming r;
+  std::string reason;
+  ASSERT_TRUE(JsonLd::Parse(text, r, reason)) << reason;
+  EXPECT_TRUE(r.exact);
+  EXPECT_EQ(r.lines[1].measure, "c.");
+  EXPECT_EQ(r.instructions, (std::vector<std::string>{"  Bake the pie.", "", "Serve warm.", "", ""}));
+  for (const auto& [key, value] : std::vector<std::pair<std::string, Json>>{
+           {"recipeIngredient", Json::array({"3 lb apples"})},
+           {"recipeInstructions", Json::array({"Bake the pie.", "Serve it warm."})},
+           {"recipeCategory", "Sweets"},
+           {"recipeYield", 8}}) {
+    Json doc = Json::parse(text);
+    doc[key] = value;
+    Import::Incoming changed;
+    ASSERT_TRUE(JsonLd::Parse(doc.dump(), changed, reason)) << reason;
+    EXPECT_FALSE(changed.exact) << key;
+  }
 }
 
 TEST(JsonLd, NothingInTheDirectoryIsOverwritten) {
