@@ -38,8 +38,14 @@ std::string Quoted(const std::string& text) {
   return out + "\"";
 }
 
-// A quantity in the form Cooklang scales: '.5' is written '0.5'.
-std::string Amount(const std::string& q) { return q[0] == '.' ? "0" + q : q; }
+// A quantity in the form Cooklang scales: '.5' is written '0.5', and '007'
+// (which it takes for text) '7'.
+std::string Amount(const std::string& q) {
+  if (q[0] == '.') return "0" + q;
+  std::size_t zeros = 0;
+  while (zeros + 1 < q.size() && q[zeros] == '0' && q[zeros + 1] >= '0' && q[zeros + 1] <= '9') ++zeros;
+  return q.substr(zeros);
+}
 
 std::string IngredientLine(const Book::Line& line) {
   const std::string q = Book::ShownQuantity(line.quantity), m = Trimmed(line.measure), name = Trimmed(line.ingredient);

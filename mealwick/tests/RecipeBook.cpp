@@ -20,7 +20,7 @@ const std::vector<Recipe>& Recipes() {
        {{"2", "lb", "apples"}, {"3/4", "c.", "flour"}, {"1-2", "tbsp", "butter"}},
        {"  Bake the pie.", "", "Serve warm.", "", ""}},
       {"Pie 1/2 & Half", " 1", " 9", " 6", {{"1", "", "pie crust"}}, {"Bake again.", "", "", "", ""}},
-      {".Hidden Soup", " 1", " 2", " 1", {{"1", "l", "water"}}, {"", "", "", "", ""}},
+      {".Hidden Soup", " 1", " 2", " 1", {{"1", "l", "water"}, {"007", "", "bay leaves"}}, {"", "", "", "", ""}},
   };
   return recipes;
 }

@@ -1,6 +1,6 @@
 // A small recipe book for the export and import tests, written into the
 // current directory through the program's own saves: accents, fractions
-// ('1/2', '1 1/2', '.5'), a quantity that is a word, instruction lines with
+// ('1/2', '1 1/2', '.5', '007'), a quantity that is a word, instruction lines with
 // Cooklang's syntax in them ('--', '[-', a leading '=' and '>', '@', '#',
 // '~'), a name with a '/' used twice, a class number typed '03', and a class
 // and a sub-class no recipe uses.
