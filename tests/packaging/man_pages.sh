@@ -51,6 +51,12 @@ mealwick -V
 mealwick --version
 mealwick --
 mealwick --export=json
+mealwick --export=jsonld
+mealwick --export=cooklang
+mealwick --export=mealmaster
+mealwick --import=jsonld
+mealwick --import=mealmaster
+mealwick --skip-rejects
 mealwick MEALWICK_PRINTER
 mealwick ESCDELAY
 mealwick NO_COLOR
