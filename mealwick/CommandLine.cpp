@@ -34,7 +34,7 @@ const char* const help =
     "  --export=jsonld DIR  one DIR/NAME/recipe.json (schema.org) per recipe, the\n"
     "                     folders of Nextcloud Cookbook (DIR: its folder, such as\n"
     "                     ~/Nextcloud/Recipes); Mealie and Tandoor import them\n"
-    "                     zipped, as Nextcloud Cookbook (cd DIR && zip -r ../r.zip .)\n"
+    "                     zipped as Nextcloud Cookbook (cd DIR && zip -r ../r.zip .)\n"
     "  --export=cooklang DIR  one DIR/NAME.cook per recipe, for cook (cook recipe\n"
     "                     read DIR/NAME.cook) and Tandoor\n"
     "  --export=mealmaster  every recipe as MealMaster text on standard output\n"
