@@ -207,6 +207,39 @@ bool AddClasses(ClassKind kind, const std::vector<ClassRecord>& records) {
   return false;
 }
 
+bool AddMany(const std::vector<ClassRecord>& classes, const std::vector<ClassRecord>& subClasses,
+             const std::vector<NewRecipe>& recipes) {
+  const RecipeCounts oldCounts = counts;
+  const CountRecord oldImage = countImage;
+  Undoing save;
+  bool ok = true;
+  float classCount = counts.classes, subClassCount = counts.subClasses, recipeCount = counts.recipes;
+  for (const ClassRecord& record : classes) {
+    classCount += 1;
+    ok = ok && save.Write(files.classes, Numbers::RecordNumber(classCount), record);
+  }
+  for (const ClassRecord& record : subClasses) {
+    subClassCount += 1;
+    ok = ok && save.Write(files.subClasses, Numbers::RecordNumber(subClassCount), record);
+  }
+  for (const NewRecipe& r : recipes) {
+    recipeCount += 1;
+    const int n = Numbers::RecordNumber(recipeCount);
+    ok = ok && save.Write(files.recipes, n, r.recipe) && save.Write(files.ingredients, n, r.ingredients);
+  }
+  if (ok) {
+    // A count field keeps the bytes that were read when nothing is added to it.
+    if (!classes.empty()) SetCount(ClassKind::Class, classCount);
+    if (!subClasses.empty()) SetCount(ClassKind::SubClass, subClassCount);
+    if (!recipes.empty()) SetRecipeCount(recipeCount);
+    if (WriteCountRecord()) return true;
+  }
+  counts = oldCounts;
+  countImage = oldImage;
+  save.UndoAll();
+  return false;
+}
+
 bool CorrectRecipe(int n, const RecipeRecord& recipe, const IngredientRecord& ingredients) {
   Journal::Correction correction;
   correction.number = n;

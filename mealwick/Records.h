@@ -75,6 +75,15 @@ bool WriteClass(ClassKind kind, int n, const ClassRecord& record);
 bool AddRecipe(const RecipeRecord& recipe, const IngredientRecord& ingredients);
 // New class (or sub-class) records after those counted, then the count.
 bool AddClasses(ClassKind kind, const std::vector<ClassRecord>& records);
+// New classes, sub-classes and recipes together (an import): every record
+// after those counted, then the count record once with all three counts, so
+// that a save cut short leaves the book as it was.
+struct NewRecipe {
+  RecipeRecord recipe;
+  IngredientRecord ingredients;
+};
+bool AddMany(const std::vector<ClassRecord>& classes, const std::vector<ClassRecord>& subClasses,
+             const std::vector<NewRecipe>& recipes);
 // Recipe n rewritten: both new records to the journal, then into the record
 // files, then the journal removed.
 bool CorrectRecipe(int n, const RecipeRecord& recipe, const IngredientRecord& ingredients);

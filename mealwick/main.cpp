@@ -5,6 +5,9 @@
 
 #include "CommandLine.h"
 #include "Export.h"
+#include "Import.h"
+#include "JsonLd.h"
+#include "MealMaster.h"
 #include "Menu.h"
 #include "Records.h"
 #include "platform/FileLock.h"
@@ -12,13 +15,25 @@
 
 namespace {
 
-// The recipes on standard output; status 1 and a message when the files
-// cannot be read.
-int ExportRecipes() {
+// The recipes on standard output or into a directory; status 1 and a
+// message when the files cannot be read or the export cannot be written.
+int ExportRecipes(const CommandLine::Request& request) {
   std::string text, error;
-  if (!Export::Recipes(text, error)) {
+  int written = 0;
+  bool ok = false;
+  switch (request.format) {
+    case CommandLine::Format::Json: ok = Export::Recipes(text, error); break;
+    case CommandLine::Format::MealMaster: ok = Export::MealMasterText(text, error); break;
+    case CommandLine::Format::JsonLd: ok = Export::JsonLdTo(request.path, written, error); break;
+    case CommandLine::Format::Cooklang: ok = Export::CooklangTo(request.path, written, error); break;
+  }
+  if (!ok) {
     std::fprintf(stderr, "mealwick: %s\n", error.c_str());
     return 1;
+  }
+  if (request.format == CommandLine::Format::JsonLd || request.format == CommandLine::Format::Cooklang) {
+    std::printf("%d recipe%s written to %s\n", written, written == 1 ? "" : "s", request.path.c_str());
+    return 0;
   }
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
     std::fputs("mealwick: the export cannot be written to standard output\n", stderr);
@@ -35,6 +50,21 @@ int Answer(const char* text) {
     return 1;
   }
   return 0;
+}
+
+// Recipes of another program added to the book of the current directory.
+int ImportRecipes(const CommandLine::Request& request) {
+  Import::Batch batch;
+  if (request.format == CommandLine::Format::JsonLd) {
+    JsonLd::ReadPath(request.path, batch);
+  } else {
+    MealMaster::ReadFile(request.path, batch);
+  }
+  std::string report, errors;
+  const int status = Import::Add(batch, request.skipRejects, report, errors);
+  std::fputs(errors.c_str(), stderr);
+  std::fputs(report.c_str(), stdout);
+  return status;
 }
 
 }  // namespace
@@ -54,7 +84,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "mealwick: %s\n%s", request.error.c_str(), CommandLine::Usage());
       return 2;
     case CommandLine::Action::Export:
-      return ExportRecipes();
+      return ExportRecipes(request);
+    case CommandLine::Action::Import:
+      return ImportRecipes(request);
     case CommandLine::Action::Run:
       break;
   }

@@ -1,6 +1,6 @@
-// Export of the recipes as JSON: the exact bytes of a small collection with
-// a comma, a quote, a code page 437 accent and padding blanks; missing and
-// damaged files are refused and nothing is created.
+// Export of the recipes as JSON: a small collection with a comma, a quote, a
+// code page 437 accent and padding blanks, and every class record; missing
+// and damaged files are refused and nothing is created.
 #include "Export.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +12,17 @@
 #include <cstring>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "Fields.h"
 #include "Journal.h"
+#include "RecipeBook.h"
 #include "Records.h"
 #include "TempDir.h"
 
 namespace {
+
+using Json = nlohmann::ordered_json;
 
 std::string Padded(std::string text, std::size_t width) {
   text.resize(width, ' ');
@@ -51,23 +56,42 @@ TEST(Export, RecipesAsJson) {
   dir.Write("RECIP1.DAT", Ingredients());
   std::string out, error;
   ASSERT_TRUE(Export::Recipes(out, error)) << error;
-  EXPECT_EQ(out,
-            "[\n"
-            "{\"number\":1,\"name\":\"Apple \\\"Pie\\\", Caf\xC3\xA9\","
-            "\"class\":{\"number\":3,\"name\":\"Desserts\"},\"sub_class\":{\"number\":2,\"name\":\"Baked\"},"
-            "\"servings\":4,\"ingredients\":["
-            "{\"quantity\":\"1/2\",\"amount\":1,\"measure\":\"cup\",\"ingredient\":\"sugar, fine\"},"
-            "{\"quantity\":\"2\",\"amount\":2,\"measure\":\"\",\"ingredient\":\"\\\"Cr\xC3\xA8me\\\"\"}],"
-            "\"instructions\":[\"Mix.\",\"Bake\"]}\n"
-            "]\n");
+  EXPECT_EQ(Json::parse(out), Json::parse(R"({
+    "recipes": [{"number": 1, "name": "Apple \"Pie\", Caf\u00e9",
+                 "class": {"number": 3, "name": "Desserts"}, "sub_class": {"number": 2, "name": "Baked"},
+                 "servings": 4,
+                 "ingredients": [
+                   {"quantity": "1/2", "amount": 1, "measure": "cup", "ingredient": "sugar, fine"},
+                   {"quantity": "2", "amount": 2, "measure": "", "ingredient": "\"Cr\u00e8me\""}],
+                 "instructions": ["Mix.", "Bake"]}],
+    "classes": [{"number": " 3", "name": "Desserts"}],
+    "sub_classes": [{"number": "2", "name": "Baked"}]})"));
 }
 
-TEST(Export, AnEmptyCollectionIsAnEmptyArray) {
+// Every class and sub-class record is there, used or not, its number as
+// typed ('03', not 3); fractions of a serving or a quantity keep the seven
+// digits the program keeps.
+TEST(Export, JsonHoldsEveryClassRecordWithItsNumberAsTyped) {
+  TempDir dir;
+  ASSERT_TRUE(RecipeBook::Write());
+  std::string out, error;
+  ASSERT_TRUE(Export::Recipes(out, error)) << error;
+  const Json doc = Json::parse(out);
+  EXPECT_EQ(doc["classes"], Json::parse(R"([{"number": "03", "name": "Desserts"}, {"number": "7", "name": "Soups"},
+                                             {"number": "1", "name": "Main"}])"));
+  EXPECT_EQ(doc["sub_classes"][2], Json::parse(R"({"number": "9", "name": "Caf\u00e9"})"));
+  ASSERT_EQ(doc["recipes"].size(), 4u);
+  EXPECT_EQ(doc["recipes"][0]["class"], Json::parse(R"({"number": 3, "name": "Desserts"})"));
+  EXPECT_EQ(doc["recipes"][0]["ingredients"][4]["amount"].dump(), "0.5");
+  EXPECT_EQ(doc["recipes"][0]["ingredients"][1]["amount"], 11);  // '1 1/2' reads as 11, as the meal printout has it
+}
+
+TEST(Export, AnEmptyCollectionHasNoRecipesAndNoClasses) {
   TempDir dir;
   for (const char* name : {"RECIPE.CNT", "RECIPE.DAT", "RECIP1.DAT", "CLASS.DAT", "SCLASS.DAT"}) dir.Write(name, "");
   std::string out, error;
   ASSERT_TRUE(Export::Recipes(out, error)) << error;
-  EXPECT_EQ(out, "[]\n");
+  EXPECT_EQ(Json::parse(out), Json::parse(R"({"recipes": [], "classes": [], "sub_classes": []})"));
 }
 
 TEST(Export, MissingAndDamagedFilesAreRefusedAndNothingIsCreated) {
@@ -116,20 +140,19 @@ TEST(Export, ACorrectionLeftInTheJournalIsExportedFinished) {
   std::memcpy(&correction.ingredients, newIngredients.data(), sizeof correction.ingredients);
   const std::string journal = Journal::Image(correction);
 
-  const std::string finished =
-      "[\n{\"number\":1,\"name\":\"Apple Tart\",\"class\":{\"number\":3,\"name\":\"Desserts\"},"
-      "\"sub_class\":{\"number\":2,\"name\":\"Baked\"},\"servings\":6,\"ingredients\":["
-      "{\"quantity\":\"3\",\"amount\":3,\"measure\":\"lb\",\"ingredient\":\"pears\"}],"
-      "\"instructions\":[\"Roll.\"]}\n]\n";
-  const std::string onFile = "\"ingredient\":\"sugar, fine\"";
+  const Json finished = Json::parse(R"([{"number": 1, "name": "Apple Tart",
+      "class": {"number": 3, "name": "Desserts"}, "sub_class": {"number": 2, "name": "Baked"}, "servings": 6,
+      "ingredients": [{"quantity": "3", "amount": 3, "measure": "lb", "ingredient": "pears"}],
+      "instructions": ["Roll."]}])");
   for (const bool whole : {true, false}) {
     dir.Write("RECIPE.JNL", whole ? journal : journal.substr(0, 700));
     std::string out, error;
     ASSERT_TRUE(Export::Recipes(out, error)) << error;
+    const Json recipes = Json::parse(out)["recipes"];
     if (whole) {
-      EXPECT_EQ(out, finished);
+      EXPECT_EQ(recipes, finished);
     } else {
-      EXPECT_NE(out.find(onFile), std::string::npos) << out;
+      EXPECT_EQ(recipes[0]["ingredients"][0]["ingredient"], "sugar, fine") << out;
     }
     EXPECT_EQ(dir.Read("RECIPE.JNL"), whole ? journal : journal.substr(0, 700));
   }
@@ -199,15 +222,12 @@ TEST(Export, TheCountBounds) {
       EXPECT_EQ(error.rfind("RECIPE.CNT", 0), 0u) << error;
       continue;
     }
-    int objects = 0;
-    const std::string start = "\n{\"number\":";  // each recipe's line
-    for (std::size_t at = out.find(start); at != std::string::npos; at = out.find(start, at + 1)) ++objects;
-    EXPECT_EQ(objects, c.recipes);
-    if (c.recipes == 0) {
-      EXPECT_EQ(out, "[]\n");
-    } else {
-      EXPECT_NE(out.find("\n{\"number\":99,\"name\":\"Recipe 99\""), std::string::npos);
-      EXPECT_EQ(out.substr(out.size() - 5), "]}\n]\n");  // the last object closes the array
+    const nlohmann::json book = nlohmann::json::parse(out);
+    ASSERT_TRUE(book["recipes"].is_array());
+    EXPECT_EQ(book["recipes"].size(), static_cast<std::size_t>(c.recipes));
+    if (c.recipes > 0) {
+      EXPECT_EQ(book["recipes"].back()["number"], 99);
+      EXPECT_EQ(book["recipes"].back()["name"], "Recipe 99");
     }
   }
 }

@@ -3,10 +3,14 @@
 // file to open.
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/Quorvel.h"
@@ -17,24 +21,106 @@
 #include "platform/LabelTemplate.h"
 #include "platform/Printer.h"
 #include "store/Export.h"
+#include "store/Import.h"
+#include "store/Search.h"
+#include "store/file.h"
 
 namespace {
 
-// The entries of the data file on standard output; status 1 and a message
-// when it cannot be read.
+Export::Format ExportFormat(CommandLine::Format format) {
+    switch (format) {
+        case CommandLine::Format::Json: return Export::Format::Json;
+        case CommandLine::Format::Jsonl: return Export::Format::Jsonl;
+        case CommandLine::Format::Rec: return Export::Format::Rec;
+        default: return Export::Format::Csv;
+    }
+}
+
+bool WriteOut(std::string_view text) { return std::fwrite(text.data(), 1, text.size(), stdout) == text.size(); }
+
+bool FlushOut() {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+    std::fputs("quorvel: the output cannot be written to standard output\n", stderr);
+    return false;
+}
+
+// The entries of the data files on standard output, one file after the
+// other; what a load left out, and a file that cannot be read, are told on
+// standard error (status 1 for the latter, the others still exported).
 int ExportEntries(const CommandLine::Request& request) {
-    std::string text, error;
-    const Export::Format format =
-        request.format == CommandLine::Format::Csv ? Export::Format::Csv : Export::Format::Json;
-    if (!Export::DataFile(Files::NameFromLinux(request.name), format, text, error)) {
-        std::fprintf(stderr, "quorvel: %s\n", error.c_str());
+    Export::EnterDataPath();
+    Export::Stream stream{ExportFormat(request.format), request.words.size() > 1, 0};
+    bool begun = false;  // nothing is written until a file has been read
+    bool written = true;
+    int status = 0;
+    for (const std::string& word : request.words) {
+        Export::Loaded loaded;
+        if (!Export::Load(Export::DataFileName(Files::NameFromLinux(word)), loaded)) {
+            std::fprintf(stderr, "quorvel: %s\n", loaded.error.c_str());
+            status = 1;
+            continue;
+        }
+        for (const std::string& note : loaded.notes) std::fprintf(stderr, "quorvel: %s\n", note.c_str());
+        if (!begun) written = WriteOut(Export::Begin(stream));
+        begun = true;
+        const file::EntryTable& table = file::Table();
+        for (int i = 0; i < table.count && written; ++i)
+            written = WriteOut(Export::Row(stream, table.entries[i], loaded.shown));
+    }
+    if (begun) written = written && WriteOut(Export::End(stream));
+    return FlushOut() && written ? status : 1;
+}
+
+// The rows of a file (or of standard input) into a data file.
+int ImportEntries(const CommandLine::Request& request) {
+    // More than any data file's rows can take up; a larger input is refused
+    // before it fills the memory.
+    constexpr std::size_t kMostBytes = 16u << 20;
+    const std::string& path = request.words[0];
+    const bool standardInput = path == "-";
+    const std::string label = standardInput ? "(standard input)" : path;
+    std::FILE* in = standardInput ? stdin : std::fopen(path.c_str(), "rb");
+    if (in == nullptr) {
+        std::fprintf(stderr, "quorvel: %s: %s\n", path.c_str(), std::strerror(errno));
         return 1;
     }
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-        std::fputs("quorvel: the export cannot be written to standard output\n", stderr);
+    std::string bytes;
+    char buffer[65536];
+    std::size_t got = 0;
+    while (bytes.size() <= kMostBytes && (got = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes.append(buffer, got);
+    const bool failed = std::ferror(in) != 0;
+    if (!standardInput) std::fclose(in);
+    if (failed) {
+        std::fprintf(stderr, "quorvel: %s: cannot be read\n", label.c_str());
         return 1;
     }
-    return 0;
+    if (bytes.size() > kMostBytes) {
+        std::fprintf(stderr, "quorvel: %s: more than 16 MiB, far more than a data file's 950 entries\n",
+                     label.c_str());
+        return 1;
+    }
+    std::string messages;
+    const Import::Format format =
+        request.importFormat == CommandLine::Format::Json ? Import::Format::Json : Import::Format::Csv;
+    const bool done =
+        Import::IntoDataFile(label, bytes, format, Files::NameFromLinux(request.words[1]), request.append, messages);
+    std::fputs(messages.c_str(), stderr);
+    return done ? 0 : 1;
+}
+
+// The entries that hold the text, across data files and directories.
+int FindEntries(const CommandLine::Request& request) {
+    Search::Query query;
+    query.text = request.findText;
+    query.field = static_cast<Search::Field>(request.field);
+    query.matchCase = request.matchCase;
+    query.recursive = request.recursive;
+    query.format = ExportFormat(request.format);
+    std::vector<std::string> paths;
+    for (const std::string& word : request.words) paths.push_back(Files::NameFromLinux(word));
+    const int status = Search::Run(
+        query, paths, WriteOut, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+    return FlushOut() ? status : Search::kTrouble;
 }
 
 // The label sheets known, one a line; what could not be read, on
@@ -104,6 +190,8 @@ int main(int argc, char** argv) {
         case CommandLine::Action::Export: return ExportEntries(request);
         case CommandLine::Action::LabelSheets: return ListLabelSheets();
         case CommandLine::Action::LabelTest: return PrintLabelTest(request);
+        case CommandLine::Action::Import: return ImportEntries(request);
+        case CommandLine::Action::Find: return FindEntries(request);
         case CommandLine::Action::Run: break;
     }
     if (!Host::Start()) {

@@ -103,16 +103,16 @@ IoResult Failure() { return state.failure; }
 
 std::string_view Cause(IoResult r) {
     switch (r) {
-        case IoResult::incomplete: return "Disk full";
-        case IoResult::writeProtected: return "Disk write-protected";
-        case IoResult::dataError: return "Write fault";
-        case IoResult::notReady: return "Drive not ready";
-        case IoResult::accessDenied: return "Access denied";
-        case IoResult::noPath: return "Path not found";
-        case IoResult::tooManyFiles: return "Too many files open";
-        case IoResult::badDrive: return "No such drive";
-        case IoResult::generalFailure: return "Disk failure";
-        default: return "Write error";
+        case IoResult::incomplete:
+        case IoResult::writeProtected:
+        case IoResult::dataError:
+        case IoResult::notReady:
+        case IoResult::accessDenied:
+        case IoResult::noPath:
+        case IoResult::tooManyFiles:
+        case IoResult::badDrive:
+        case IoResult::generalFailure: return dosio::Words(r, true);
+        default: return dosio::Words(IoResult::failed, true);
     }
 }
 

@@ -23,7 +23,9 @@ void End();
 // The first failure of a write or of the closing; ok when there was none.
 dosio::IoResult Failure();
 
-// What went wrong with a file, in words.
+// What went wrong with a report file, in the file layer's words; the
+// results that say nothing about writing a file (a file not found, a bad
+// handle, no memory) are a write error.
 std::string_view Cause(dosio::IoResult r);
 
 // A file left open is closed; nothing kept (the start of a command, tests).

@@ -124,6 +124,12 @@ Outcome ChangeDirectory(std::string_view path);
 // found" when the directory does not exist.
 Outcome Search(std::string_view pattern, const std::function<bool(std::string_view name)>& visit);
 
+// The subdirectories of directory (empty: the current one), without hidden
+// ones and without symbolic links, in the order the directory holds them;
+// visit gets the bare name and returns false to stop. "Path not found" when
+// the directory does not exist.
+Outcome Subdirectories(std::string_view directory, const std::function<bool(std::string_view name)>& visit);
+
 // True when name (a bare file name) matches a wildcard pattern as Search
 // matches it.
 bool Matches(std::string_view pattern, std::string_view name);

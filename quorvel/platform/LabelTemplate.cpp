@@ -435,3 +435,9 @@ std::string Describe(const Template& t) {
 void SetDirectories(std::vector<std::string> directories) { state.directories = std::move(directories); }
 
 }  // namespace LabelTemplate
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("LabelTemplate", Resets::Level::Platform, [] { LabelTemplate::SetDirectories({}); });
+}  // namespace

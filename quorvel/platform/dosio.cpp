@@ -286,6 +286,11 @@ IoResult FindFiles(Text pattern, const std::function<bool(std::string_view name)
     }));
 }
 
+IoResult FindDirectories(Text directory, const std::function<bool(std::string_view name)>& visit) {
+    Before();
+    return Result(Files::Subdirectories(directory.view(), visit));
+}
+
 IoResult PrinterStatus() {
     Before();
     return MapPrinterStatus(Printer::Status());

@@ -142,6 +142,12 @@ IoResult ChangeDirectory(Text path);  // the path is passed unchanged
 // front; visit returns false to stop. notFound (or noPath) when nothing matched.
 IoResult FindFiles(Text pattern, const std::function<bool(std::string_view name)>& visit);
 
+// The subdirectories of a directory (a drive and path, or empty for the
+// current one), without hidden ones or symbolic links, in directory order,
+// each bare name handed to visit; visit returns false to stop. noPath when
+// the directory does not exist.
+IoResult FindDirectories(Text directory, const std::function<bool(std::string_view name)>& visit);
+
 // The first parallel printer.
 IoResult PrinterStatus();
 bool PrinterReady();

@@ -256,6 +256,15 @@ TEST_F(DataFileFaultsTest, WithoutHardLinksTheBackupIsACopy) {
         TempDir::write("CAT.BAK", "older");
         LoadChanged();
         FileFaults::Fail(Call::Link, 1, err, true);
+        // At every file call of the save (where a kill could stop it) the
+        // backup name holds a whole table or is not there: the copy is made
+        // under a name of its own.
+        FileFaults::SetCallHook([](Call, int) {
+            if (TempDir::exists("CAT.BAK")) {
+                const std::string backup = TempDir::read("CAT.BAK");
+                EXPECT_TRUE(backup == "older" || backup == kOld) << backup.size() << " bytes";
+            }
+        });
         file::SaveDataFile();
         EXPECT_FALSE(file::Table().changed);
         EXPECT_EQ(TempDir::read("CAT.DAT"), kNew);
@@ -370,6 +379,9 @@ TEST_F(DataFileFaultsTest, ASaveKilledAtAnyFileCallLeavesTheOldOrTheNewDataFile)
             const pid_t child = fork();
             ASSERT_GE(child, 0);
             if (child == 0) {
+                // The calls are counted from the save's first: the load
+                // above made calls of its own.
+                FileFaults::Reset();
                 if (!hardLinks) FileFaults::Fail(Call::Link, 1, EPERM, true);
                 if (point <= 2) {
                     killAtStep = point;

@@ -175,6 +175,36 @@ TEST_F(ReportTest, AFileThatCannotBeCreatedSaysWhy) {
     Keys(" ");
     EXPECT_FALSE(report::AskOutputFile());
     EXPECT_EQ(shown, "Path not found: the file cannot be written.");
+
+    // The create refused by the system, for each kind of cause; the
+    // results that say nothing about writing a file are a write error.
+    const struct {
+        int err;
+        const char* message;
+    } cases[] = {
+        {EACCES, "Access denied: the file cannot be written."},
+        {EROFS, "Disk write-protected: the file cannot be written."},
+        {EMFILE, "Too many files open: the file cannot be written."},
+        {EIO, "Disk failure: the file cannot be written."},
+        {ENOMEDIUM, "Drive not ready: the file cannot be written."},
+        {ENOENT, "Write error: the file cannot be written."},
+        {EBADF, "Write error: the file cannot be written."},
+        {ENOMEM, "Write error: the file cannot be written."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.err);
+        shown.clear();
+        Keys("made\n");
+        // The next file call to open is the create.
+        AtWait([err = c.err] { FileFaults::Fail(FileFaults::Call::Open, 1, err); });
+        Keys("y");
+        AtWait([&] { shown = Message(); });
+        Keys(" ");
+        EXPECT_FALSE(report::AskOutputFile());
+        EXPECT_EQ(shown, c.message);
+        EXPECT_FALSE(TempDir::exists("made.TXT"));
+        FileFaults::Reset();
+    }
 }
 
 TEST_F(ReportTest, AFullDiskEndsTheReportWithAMessageAndKeepsWhatWasWritten) {

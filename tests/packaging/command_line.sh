@@ -66,8 +66,9 @@ printf '%-12s%-14s%-35s%s\032' 87-133 3,5 'A "quoted", description' 1 >PHOTOS.DA
 expect 0 '^87-133,"3,5","A ""quoted"", description",1' "" "$quorvel" --export=csv PHOTOS
 expect 1 "" "NONE.DAT: no such data file" "$quorvel" --export=json NONE
 printf '87-133      3,5' >CUT.DAT
-expect 1 "" "damaged" "$quorvel" --export=json CUT
-[ "$(cat CUT.DAT)" = "87-133      3,5" ] || fail "the damaged data file was changed"
+# A torn record is left out as the program's load leaves it, and said so.
+expect 0 "^file_no" "torn last record of 15 bytes" "$quorvel" --export=csv CUT
+[ "$(cat CUT.DAT)" = "87-133      3,5" ] || fail "the torn data file was changed"
 # quorvel's export larger than a file-size limit: a failed write, not SIGXFSZ.
 : >BIG.DAT
 for n in $(seq 1 200); do printf '%-12s%-14s%-35s%s' "87-$n" "" "Frame $n" 1 >>BIG.DAT; done
@@ -77,12 +78,33 @@ expect 1 "^file_no" "cannot be written" sh -c 'ulimit -f 1 && exec "$0" --export
 expect 1 "" "RECIPE.CNT is missing" "$mealwick" --export=json
 [ -z "$(ls -A | grep -v -e '^out$' -e '^err$' -e 'DAT$')" ] || fail "export created files: $(ls)"
 : >RECIPE.CNT
-expect 0 '^\[\]$' "" "$mealwick" --export=json
+expect 0 '"recipes": \[\]' "" "$mealwick" --export=json
+expect 2 "" "unknown import format" "$mealwick" --import=cooklang x
+expect 2 "" "needs the directory" "$mealwick" --export=jsonld
+expect 2 "" "goes with an import" "$mealwick" --skip-rejects
 # An export larger than a file-size limit (ulimit -f, 1024 bytes) is a write
 # that fails, with a message and status 1, not an end by SIGXFSZ.
 steps="$(printf '%375s' '' | tr ' ' 's')"
 : >RECIPE.DAT
 for n in 1 2 3 4; do printf '%-31s%-4s%-4s%-3s%s' "Recipe $n" 1 1 4 "$steps" >>RECIPE.DAT; done
 printf ' 4  0  0 ' >RECIPE.CNT
-expect 1 '^\[' "the export cannot be written" sh -c 'ulimit -f 1 && exec "$0" --export=json' "$mealwick"
+expect 1 '^{' "the export cannot be written" sh -c 'ulimit -f 1 && exec "$0" --export=json' "$mealwick"
+
+# An import into an empty book: what fits is added, a recipe that does not
+# is named on standard error with its reason and nothing is added (status
+# 1), unless rejects are skipped; the book then goes out again.
+mkdir book && cd book || fail "no book directory"
+printf '%s\n' "MMMMM----- Recipe via Meal-Master" "      Title: Toast" " Categories: Breakfast, Quick" \
+    "      Yield: 1 servings" "" "      1 sl bread" "" "  Toast it." "" "MMMMM" \
+    "MMMMM----- Recipe via Meal-Master" "      Title: A name far too long for a recipe" \
+    " Categories: Breakfast" "" "      2    eggs" "MMMMM" >in.mmf
+expect 1 "" '^in.mmf: recipe "A name far too long for a recipe": the name' "$mealwick" --import=mealmaster in.mmf
+expect 0 '"recipes": \[\]' "" "$mealwick" --export=json
+expect 1 "^1 recipe, 1 class and 1 sub-class added; 1 reject left out" "is longer than 31" \
+    "$mealwick" --skip-rejects --import=mealmaster in.mmf
+expect 0 "^      Title: Toast" "" "$mealwick" --export=mealmaster
+expect 0 "^1 recipe written to ld" "" "$mealwick" --export=jsonld ld
+expect 0 "^1 recipe written to ck" "" "$mealwick" --export=cooklang ck
+[ -f ld/Toast/recipe.json ] && [ -f ck/Toast.cook ] || fail "the exports wrote $(ls -R)"
+cd .. || fail "no way back"
 echo "command lines answered as documented"

@@ -1,0 +1,350 @@
+#include "MealMaster.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Numbers.h"
+#include "platform/Cp437.h"
+
+namespace MealMaster {
+
+namespace {
+
+constexpr std::size_t TextWidth = 28;
+
+// The unit table of the format, and the measures written as each unit.
+struct Unit {
+  const char* token;
+  std::vector<const char*> words;
+};
+const Unit units[] = {
+    {"x", {"x", "per serving"}},     {"sm", {"sm", "small"}},
+    {"md", {"md", "medium"}},        {"lg", {"lg", "large"}},
+    {"cn", {"cn", "can", "cans"}},   {"pk", {"pk", "pkg", "pkgs", "package", "packages"}},
+    {"pn", {"pn", "pinch", "pinches"}}, {"dr", {"dr", "drop", "drops"}},
+    {"ds", {"ds", "dash", "dashes"}}, {"ct", {"ct", "carton", "cartons"}},
+    {"bn", {"bn", "bunch", "bunches"}}, {"sl", {"sl", "slice", "slices"}},
+    {"ea", {"ea", "each"}},          {"t", {"t"}},
+    {"ts", {"ts", "tsp", "tsps", "teaspoon", "teaspoons"}},
+    {"T", {"T"}},                    {"tb", {"tb", "tbs", "tbsp", "tbsps", "tablespoon", "tablespoons"}},
+    {"fl", {"fl", "fl oz", "floz"}}, {"c", {"c", "cup", "cups"}},
+    {"pt", {"pt", "pint", "pints"}}, {"qt", {"qt", "quart", "quarts"}},
+    {"ga", {"ga", "gal", "gallon", "gallons"}}, {"oz", {"oz", "ounce", "ounces"}},
+    {"lb", {"lb", "lbs", "pound", "pounds"}}, {"ml", {"ml", "milliliter", "milliliters", "millilitre", "millilitres"}},
+    {"cb", {"cb", "cc"}},            {"cl", {"cl", "centiliter", "centilitre"}},
+    {"dl", {"dl", "deciliter", "decilitre"}}, {"l", {"l", "liter", "liters", "litre", "litres"}},
+    {"mg", {"mg", "milligram", "milligrams"}}, {"cg", {"cg", "centigram"}},
+    {"dg", {"dg", "decigram"}},      {"g", {"g", "gr", "gram", "grams"}},
+    {"kg", {"kg", "kilogram", "kilograms"}},
+};
+
+std::string Trimmed(const std::string& s) {
+  const std::size_t a = s.find_first_not_of(" \t\r");
+  if (a == std::string::npos) return "";
+  return s.substr(a, s.find_last_not_of(" \t\r") + 1 - a);
+}
+
+// The unit token of a measure; empty when the measure is none of them. 'T'
+// and 't' are told apart by case; the other words are not.
+std::string TokenOf(const std::string& measure) {
+  std::string m = Trimmed(measure);
+  if (!m.empty() && m.back() == '.') m.pop_back();
+  if (m == "T" || m == "t") return m;
+  std::string lower;
+  for (char c : m) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const Unit& u : units) {
+    for (const char* w : u.words) {
+      if (std::string(u.token) != "T" && std::string(u.token) != "t" && lower == w) return u.token;
+    }
+  }
+  return "";
+}
+
+// The number of characters (UTF-8 code points) of a text.
+std::size_t Width(const std::string& s) {
+  return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// Splits text into pieces of at most TextWidth characters at blanks (a word
+// longer than that is split where it must be).
+std::vector<std::string> Pieces(const std::string& text) {
+  std::vector<std::string> out;
+  std::string rest = Trimmed(text);
+  while (Width(rest) > TextWidth) {
+    // The byte where the TextWidth-th character ends.
+    std::size_t end = 0, count = 0;
+    while (end < rest.size() && count < TextWidth) {
+      ++end;
+      while (end < rest.size() && (rest[end] & 0xC0) == 0x80) ++end;
+      ++count;
+    }
+    std::size_t cut = rest.rfind(' ', end);
+    if (cut == std::string::npos || cut == 0) cut = end;
+    out.push_back(Trimmed(rest.substr(0, cut)));
+    rest = Trimmed(rest.substr(cut));
+  }
+  out.push_back(rest);
+  return out;
+}
+
+std::string IngredientLines(const Book::Line& line) {
+  const std::string q = Book::ShownQuantity(line.quantity), m = Trimmed(line.measure), name = Trimmed(line.ingredient);
+  std::string amount, token, text;
+  if (Book::IsPlainQuantity(q)) {
+    amount = q;
+  } else {
+    text = q;
+  }
+  // A unit only goes with an amount; else the measure stays in the text.
+  if (!amount.empty()) token = TokenOf(m);
+  if (token.empty() && !m.empty()) text += (text.empty() ? "" : " ") + m;
+  if (!name.empty()) text += (text.empty() ? "" : " ") + name;
+  std::string out;
+  const std::vector<std::string> pieces = Pieces(text);
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    std::string row;
+    if (i == 0) {
+      row = std::string(7 - std::min<std::size_t>(7, amount.size()), ' ') + amount + " " + token;
+      row.resize(11, ' ');
+      row += pieces[i];
+    } else {
+      row = std::string(11, ' ') + "-" + pieces[i];
+    }
+    while (!row.empty() && row.back() == ' ') row.pop_back();
+    out += row + "\n";
+  }
+  return out;
+}
+
+bool IsHeader(const std::string& line) {
+  const std::string t = Trimmed(line);
+  return (t.rfind("MMMMM-----", 0) == 0 || t.rfind("----------", 0) == 0) &&
+         t.find("Meal-Master") != std::string::npos;
+}
+
+bool IsEnd(const std::string& line) {
+  const std::string t = Trimmed(line);
+  return t == "MMMMM" || t == "-----";
+}
+
+// The value after a "Label:" heading line, or nothing.
+bool Heading(const std::string& line, const char* label, std::string& value) {
+  const std::string t = Trimmed(line);
+  const std::string l = std::string(label) + ":";
+  if (t.size() < l.size()) return false;
+  for (std::size_t i = 0; i < l.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(t[i])) != std::tolower(static_cast<unsigned char>(l[i]))) return false;
+  }
+  value = Trimmed(t.substr(l.size()));
+  return true;
+}
+
+bool IsUnitToken(const std::string& t) {
+  return std::any_of(std::begin(units), std::end(units), [&](const Unit& u) { return t == u.token; });
+}
+
+// An ingredient line in the columns: an amount or blanks in 1-7, a blank
+// in 8, a unit token or blanks in 9-10, a blank in 11, text from 12.
+bool IsIngredientLine(const std::string& line, std::string& amount, std::string& unit, std::string& text) {
+  if (line.size() < 12 || line[7] != ' ' || line[10] != ' ') return false;
+  amount = Trimmed(line.substr(0, 7));
+  unit = Trimmed(line.substr(8, 2));
+  text = Trimmed(line.substr(11));
+  if (!unit.empty() && !IsUnitToken(unit)) return false;
+  if (!amount.empty() && !(std::isdigit(static_cast<unsigned char>(amount[0])) || amount[0] == '.')) return false;
+  if (amount.find_first_not_of("0123456789./ -") != std::string::npos) return false;
+  return !(amount.empty() && unit.empty() && text.empty());
+}
+
+// A section heading inside the ingredients: "MMMMM-----FILLING-----".
+bool IsSection(const std::string& line, std::string& name) {
+  const std::string t = Trimmed(line);
+  if (t.rfind("MMMMM-", 0) != 0 && t.rfind("-----", 0) != 0) return false;
+  const std::size_t a = t.find_first_not_of("M-");
+  if (a == std::string::npos) return false;
+  name = Trimmed(t.substr(a, t.find_last_not_of('-') + 1 - a));
+  return true;
+}
+
+// One recipe block (the lines after the header, up to the end line).
+Import::Incoming Recipe(const std::vector<std::string>& block, const std::string& file) {
+  Import::Incoming r;
+  r.file = file;
+  std::size_t i = 0;
+  std::string value;
+  for (; i < block.size(); ++i) {
+    const std::string& line = block[i];
+    if (Trimmed(line).empty()) continue;
+    if (Heading(line, "Title", value)) {
+      r.name = value;
+    } else if (Heading(line, "Categories", value)) {
+      std::vector<std::string> names;
+      std::stringstream parts(value);
+      for (std::string part; std::getline(parts, part, ',');) {
+        if (!Trimmed(part).empty()) names.push_back(Trimmed(part));
+      }
+      if (!names.empty()) r.className = names[0];
+      if (names.size() > 1) r.subClassName = names[1];
+    } else if (Heading(line, "Yield", value) || Heading(line, "Servings", value)) {
+      char* end = nullptr;
+      const double servings = std::strtod(value.c_str(), &end);
+      if (end != value.c_str()) {
+        r.hasServings = true;
+        r.servings = servings;
+      }
+    } else {
+      break;
+    }
+  }
+  // The ingredients, up to the first line that is none.
+  bool any = false;
+  for (; i < block.size(); ++i) {
+    const std::string& line = block[i];
+    std::string amount, unit, text, section;
+    if (Trimmed(line).empty()) {
+      // A blank line ends the ingredients, unless more of them follow it.
+      std::size_t next = i + 1;
+      while (next < block.size() && Trimmed(block[next]).empty()) ++next;
+      std::string a, u, t;
+      if (any && !(next < block.size() && IsIngredientLine(block[next], a, u, t) && (!a.empty() || !u.empty()))) {
+        ++i;
+        break;
+      }
+      continue;
+    }
+    if (IsSection(line, section)) {
+      r.instructions.push_back(section + ":");
+      continue;
+    }
+    if (!IsIngredientLine(line, amount, unit, text)) break;
+    if (amount.empty() && unit.empty() && !text.empty() && text[0] == '-' && !r.ingredientTexts.empty()) {
+      r.ingredientTexts.back() += " " + Trimmed(text.substr(1));
+      continue;
+    }
+    std::string joined = amount;
+    for (const std::string* part : {&unit, &text}) {
+      if (!part->empty()) joined += (joined.empty() ? "" : " ") + *part;
+    }
+    r.ingredientTexts.push_back(joined);
+    any = true;
+  }
+  // The directions: paragraphs of lines.
+  std::string paragraph;
+  for (; i < block.size(); ++i) {
+    const std::string t = Trimmed(block[i]);
+    if (t.empty()) {
+      if (!paragraph.empty()) r.instructions.push_back(paragraph);
+      paragraph.clear();
+    } else {
+      paragraph += (paragraph.empty() ? "" : " ") + t;
+    }
+  }
+  if (!paragraph.empty()) r.instructions.push_back(paragraph);
+  if (r.name.empty()) r.problem = "it has no title";
+  return r;
+}
+
+bool IsUtf8(const std::string& s) {
+  std::string out, bad;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    std::size_t len = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    if (len == 0 || i + len > s.size()) return false;
+    for (std::size_t k = 1; k < len; ++k) {
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += len;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string Text(const Book::Recipe& r) {
+  std::string out = "MMMMM----- Recipe via Meal-Master\n\n";
+  out += "      Title: " + Trimmed(r.name) + "\n";
+  std::string categories = Trimmed(r.className);
+  if (!Trimmed(r.subClassName).empty()) categories += (categories.empty() ? "" : ", ") + Trimmed(r.subClassName);
+  out += " Categories: " + categories + "\n";
+  std::string servings = Trimmed(Numbers::NumberToText(r.servingsValue));
+  if (servings[0] == '.') servings = "0" + servings;
+  out += "      Yield: " + servings + " servings\n\n";
+  for (const Book::Line& line : r.lines) {
+    if (Trimmed(line.quantity).empty() && Trimmed(line.measure).empty() && Trimmed(line.ingredient).empty()) continue;
+    out += IngredientLines(line);
+  }
+  out += "\n";
+  bool any = false;
+  for (const std::string& line : r.instructions) {
+    if (Trimmed(line).empty()) continue;
+    out += "  " + Trimmed(line) + "\n";
+    any = true;
+  }
+  if (any) out += "\n";
+  out += "MMMMM\n";
+  return out;
+}
+
+void Parse(const std::string& text, const std::string& file, Import::Batch& batch) {
+  std::vector<std::string> lines;
+  std::stringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  bool inRecipe = false, any = false;
+  std::vector<std::string> block;
+  for (const std::string& line : lines) {
+    if (IsHeader(line)) {
+      if (inRecipe) batch.recipes.push_back(Recipe(block, file));
+      inRecipe = true;
+      any = true;
+      block.clear();
+    } else if (inRecipe && IsEnd(line)) {
+      batch.recipes.push_back(Recipe(block, file));
+      inRecipe = false;
+      block.clear();
+    } else if (inRecipe) {
+      block.push_back(line);
+    }
+  }
+  if (inRecipe) {
+    Import::Incoming r = Recipe(block, file);
+    r.problem = "it ends before its end line (MMMMM)";
+    batch.recipes.push_back(r);
+  }
+  if (!any) batch.errors.push_back({file, "no MealMaster recipe (a line \"MMMMM----- Recipe via Meal-Master\") was found in it"});
+}
+
+void ReadFile(const std::string& path, Import::Batch& batch) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    batch.errors.push_back({path, ec ? ec.message() : "it is not a regular file"});
+    return;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (!in || in.bad()) {
+    batch.errors.push_back({path, "it cannot be read"});
+    return;
+  }
+  std::string text = bytes.str();
+  if (!IsUtf8(text)) {
+    // An old file from DOS: code page 437.
+    std::string utf8;
+    for (char c : text) {
+      const auto b = static_cast<unsigned char>(c);
+      if (b < 0x80) utf8 += c;
+      else Cp437::AppendUtf8(utf8, Cp437::ToUnicode(b));
+    }
+    text = utf8;
+  }
+  Parse(text, path, batch);
+}
+
+}  // namespace MealMaster
