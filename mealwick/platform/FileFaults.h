@@ -22,9 +22,9 @@ enum class Call {
   Cut,            // ftruncate of a record file back to its old length
   Remove,         // unlink of a file
   DirectoryOpen,  // open of the current directory, to sync it
-  DirectorySync,  // fsync of the current directory after a change of names
+  DirectorySync,  // fsync of the current directory after a change of names; the last kind
 };
-constexpr int kCalls = 7;
+constexpr int kCalls = static_cast<int>(Call::DirectorySync) + 1;
 
 // The nth call of the kind from now on (1: the next one) fails with err;
 // with onward set every call from the nth on fails. With a name only calls

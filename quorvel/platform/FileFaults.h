@@ -26,9 +26,9 @@ enum class Call {
     Truncate,       // a file cut at a position
     Stat,           // the mode and kind of a file inside a replace
     DirectoryOpen,  // open of a directory for its sync
-    Lock,           // flock of the data file (open and lock)
+    Lock,           // flock of the data file (open and lock); the last kind
 };
-constexpr int kCalls = 13;
+constexpr int kCalls = static_cast<int>(Call::Lock) + 1;
 
 // The nth call of the kind from now on (1: the next one) fails with err;
 // with onward set every call from the nth on fails. A later Fail of the same

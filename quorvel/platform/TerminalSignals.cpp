@@ -6,13 +6,14 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <iterator>
 
 namespace TerminalSignals {
 namespace {
 
 constexpr int kFlagSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
-constexpr int kSignals = 10;
+constexpr int kSignals = static_cast<int>(std::size(kFlagSignals) + std::size(kCrashSignals));
 
 struct State {
     bool installed = false;

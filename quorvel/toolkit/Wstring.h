@@ -7,13 +7,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <iterator>
 #include <string_view>
 
 namespace Wstring {
 
 // The order is the index into the role table (and into the settings record).
 enum class ColourRole : std::uint8_t { Background = 0, Menus = 1, Text = 2, Info = 3, Status = 4 };
-constexpr int kRoles = 5;
+constexpr int kRoles = static_cast<int>(ColourRole::Status) + 1;
 
 // Colour: writes use the role table. Monochrome: writes use 0x07, or 0x70
 // reversed, whatever the role.
@@ -31,13 +32,14 @@ struct RoleColours {
 };
 
 // The colours of Menus, Text, Info and Status when there are no settings.
-constexpr RoleColours kDefaultColours[kRoles] = {
+constexpr RoleColours kDefaultColours[] = {
     {{0, 0}, {7, 7}},    // Background (fixed)
     {{0, 7}, {15, 1}},   // Menus   0x70 / 0x1F
     {{7, 0}, {0, 7}},    // Text    0x07 / 0x70
     {{0, 3}, {14, 3}},   // Info    0x30 / 0x3E
     {{10, 5}, {14, 0}},  // Status  0x5A / 0x0E
 };
+static_assert(std::size(kDefaultColours) == kRoles, "a default for every role");
 
 // Attribute byte of a colour pair: foreground + 16 x background. Numbers out
 // of range are cut to 4 and 3 bits, so the blink bit is never set.
