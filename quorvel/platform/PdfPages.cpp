@@ -29,11 +29,11 @@ constexpr double kMarginPt = 7.0 * 72.0 / 25.4;
 // Where the baseline lies in a line's height, from its top.
 constexpr double kBaseline = 0.78;
 
-// The printer's state while a job is laid out.
-struct Printer {
+// The printer and its paper while a job is laid out.
+struct Fanfold {
     std::vector<Page> pages;
     Page page;
-    bool marked = false;  // something was printed or fed on the page
+    bool marked = false;  // a character was printed on the page
     int blank = 0;        // empty pages fed since the last printed one
     bool condensed = false;
     double spacing = kSixth;
@@ -66,7 +66,6 @@ struct Printer {
     }
     void LineFeed() {
         EndRun();
-        marked = true;
         x = 0;
         y += spacing;
         // Fanfold paper goes on to the next page at the perforation.
@@ -82,7 +81,7 @@ struct Printer {
         }
         run.text += Cp437::ToUtf8(std::string_view(reinterpret_cast<const char*>(&byte), 1));
         x += 1.0 / Pitch();
-        marked = true;
+        if (byte != ' ') marked = true;
     }
     void Take(std::uint8_t byte) {
         if (afterEscape) {
@@ -167,7 +166,7 @@ bool HasFamily(PangoContext* context, const char* family) {
 }  // namespace
 
 std::vector<Page> Layout(std::string_view job) {
-    Printer printer;
+    Fanfold printer;
     for (char c : job) printer.Take(static_cast<std::uint8_t>(c));
     printer.EndPage();
     return std::move(printer.pages);
