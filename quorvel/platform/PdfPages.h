@@ -29,6 +29,7 @@ struct Run {
     double height = 0;  // the line's height: 1/6 or 1/8 inch
     bool condensed = false;
     std::string text;
+    std::string bytes;  // the same characters in code page 437
 };
 
 struct Page {
