@@ -22,6 +22,7 @@ quorvel  --
 quorvel  --export=csv
 quorvel  --export=json
 quorvel  QUORVEL_PRINTER
+quorvel  QUORVEL_PAPER
 quorvel  ESCDELAY
 quorvel  NO_COLOR
 quorvel  TERM
@@ -39,6 +40,7 @@ mealwick --version
 mealwick --
 mealwick --export=json
 mealwick MEALWICK_PRINTER
+mealwick MEALWICK_PAPER
 mealwick ESCDELAY
 mealwick NO_COLOR
 mealwick TERM
