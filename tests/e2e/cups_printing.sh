@@ -38,6 +38,8 @@ if [ $# -eq 0 ]; then
 fi
 umask 022
 out="${DEVICE_URI#capture:}"
+# The document format the job arrived as, beside it.
+printf '%s\n' "${CONTENT_TYPE:-}" >"$out.type"
 if [ $# -ge 6 ]; then cat "$6" >"$out.part"; else cat >"$out.part"; fi && mv "$out.part" "$out"
 BACKEND
 chmod 0700 "$CUPS/bin/backend/capture"
@@ -199,6 +201,7 @@ check_text() {
 check_pdf() {
     local file="$OUT/$1" info
     [ "$(head -c 5 "$file")" = "%PDF-" ] || fail "$1 is not a PDF: $(show "$file")"
+    [ "$(cat "$file.type")" = application/pdf ] || fail "$1 arrived as $(cat "$file.type"), not application/pdf"
     info="$(pdfinfo "$file")" || fail "pdfinfo cannot read $1"
     grep -qE "^Pages: +$2\$" <<<"$info" || fail "$1 has not $2 pages: $info"
     if [ -n "${PAPER:-}" ]; then
@@ -271,7 +274,14 @@ if [ -n "${QUORVEL_BIN:-}" ]; then
     qwork="$MW_DIR/quorvel"
     mkdir -p "$qwork"
     record() { printf '%-12s%-14s%-35s%-1s' "$1" "$2" "$3" "$4"; }
-    { record 87-133 "3,5,8-15" $'Caf\x82 on the \xc4\xc4 pier' 6; record 88-1 "" "Boats on the Bay" 6; printf '\032'; } >"$qwork/CAT.DAT"
+    # 112 entries, an empty line before each new File #: a report of three
+    # pages (55, 55 and 4 lines), which
+    # must come out as three sheets of Letter.
+    {
+        record 87-133 "3,5,8-15" $'Caf\x82 on the \xc4\xc4 pier' 6; record 88-1 "" "Boats on the Bay" 6
+        for ((i = 1; i <= 110; i++)); do record 89-1 "$i" "Harbour view $i" 3; done
+        printf '\032'
+    } >"$qwork/CAT.DAT"
     # run_quorvel QUEUE: quorvel on CAT with that default queue.
     run_quorvel() {
         cat >"$qwork/run.sh" <<RUN
@@ -306,7 +316,7 @@ RUN
     run_quorvel e2e
     print_report
     wait_job report.pdf
-    check_pdf report.pdf 1
+    check_pdf report.pdf 3
     grep -qF "Café on the ── pier" "$OUT/report.pdf.txt" || fail "the report lacks its accent or box drawing: $(cat "$OUT/report.pdf.txt")"
     grep -qF "Boats on the Bay" "$OUT/report.pdf.txt" || fail "the report lacks its second entry"
     qwait "Complete"
