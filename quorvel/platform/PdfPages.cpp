@@ -12,6 +12,13 @@
 
 #include "platform/Cp437.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig keeps its configuration and font list for the whole process
+// and never frees them; the leak checker of a sanitizer build is told so,
+// so that it still reports every leak of the program's own.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
 namespace PdfPages {
 namespace {
 
@@ -282,7 +289,7 @@ bool Render(std::string_view job, const Paper::Size& paper, std::string& pdf, st
 
     bool ok = true;
     if (!HasFamily(context, family)) {
-        error = std::string("The font ") + family + " is not installed (fonts-dejavu-core): no PDF can be made.";
+        error = std::string("No PDF: the font ") + family + " is not installed.";
         ok = false;
     }
     {
@@ -291,7 +298,7 @@ bool Render(std::string_view job, const Paper::Size& paper, std::string& pdf, st
             MakeText(pica, layout, family, kPica);
             MakeText(condensed, layout, family, kCondensed);
             if (pica.scaled == nullptr || condensed.scaled == nullptr) {
-                error = std::string("The font ") + family + " cannot be used: no PDF can be made.";
+                error = std::string("No PDF: the font ") + family + " cannot be used.";
                 ok = false;
             }
         }

@@ -275,8 +275,8 @@ if [ -n "${QUORVEL_BIN:-}" ]; then
     mkdir -p "$qwork"
     record() { printf '%-12s%-14s%-35s%-1s' "$1" "$2" "$3" "$4"; }
     # 112 entries, an empty line before each new File #: a report of three
-    # pages (55, 55 and 4 lines), which
-    # must come out as three sheets of Letter.
+    # pages (55, 55 and 4 lines), which must come out as three sheets of
+    # Letter.
     {
         record 87-133 "3,5,8-15" $'Caf\x82 on the \xc4\xc4 pier' 6; record 88-1 "" "Boats on the Bay" 6
         for ((i = 1; i <= 110; i++)); do record 89-1 "$i" "Harbour view $i" 3; done
