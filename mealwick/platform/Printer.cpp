@@ -448,8 +448,51 @@ namespace {
 // within a short time (none, when it was being waited for as the quit came),
 // its input closed, its command given the rest of that time to end and
 // then left to itself.
+// The gathered job as PDF pages on the paper of the moment; false (the job
+// failed, LastError says why) when they cannot be made. Empty: nothing to
+// print.
+bool MakeDocument(std::string& pdf) {
+  PaperSize::Size paper;
+  std::string error;
+  if (!PaperSize::Resolve(paper, error) || !PdfPages::Render(job.gathered, paper, pdf, error)) {
+    job.failed = true;
+    lastError = error;
+    return false;
+  }
+  job.gathered.clear();
+  job.document = false;
+  return true;
+}
+
+// The command that takes the document: lp for the default printer.
+bool StartDocumentCommand() {
+  if (job.kind == Kind::Default) {
+    char lp[] = "lp";
+    char dashO[] = "-o";
+    char format[] = "document-format=application/pdf";
+    char scaling[] = "print-scaling=none";
+    char* argv[] = {lp, dashO, format, dashO, scaling, nullptr};
+    return Spawn("lp", argv, true);
+  }
+  std::string command = job.target;
+  char sh[] = "/bin/sh";
+  char dashC[] = "-c";
+  char* argv[] = {sh, dashC, command.data(), nullptr};
+  return Spawn("/bin/sh", argv, false);
+}
+
 void EndWhileQuitting() {
   const std::int64_t deadline = NowMs() + (job.stuck ? 0 : kEndWaitMs);
+  if (job.document && !job.failed) {
+    // The printout so far, made a document and given the same short time.
+    std::string pdf;
+    if (MakeDocument(pdf) && !pdf.empty()) {
+      if (job.kind == Kind::PdfFile)
+        ReplaceFile(job.target, pdf);
+      else if (StartDocumentCommand())
+        WriteAll(job.fd, pdf, deadline);
+    }
+  }
   if (job.convert && !job.failed && job.fd >= 0) WriteAll(job.fd, job.converter.Finish(), deadline);
   if (job.fd >= 0) close(job.fd);
   job.fd = -1;
@@ -459,20 +502,14 @@ void EndWhileQuitting() {
   job = Job{};
 }
 
-// The gathered job laid out as PDF pages on the paper of the moment and
-// handed to its destination: a pdf: file replaced whole, a command (lp for
-// the default printer) started and given the document. False when that
-// failed: the job has failed and LastError says why. With nothing to print,
-// or once the file is replaced, the job is over (no longer running).
+// The gathered job laid out as PDF pages and handed to its destination: a
+// pdf: file replaced whole, a command (lp for the default printer) started
+// and given the document. False when that failed: the job has failed and
+// LastError says why. With nothing to print, or once the file is replaced,
+// the job is over (no longer running).
 bool SendDocument() {
-  PaperSize::Size paper;
-  std::string pdf, error;
-  if (!PaperSize::Resolve(paper, error) || !PdfPages::Render(job.gathered, paper, pdf, error)) {
-    job.failed = true;
-    lastError = error;
-    return false;
-  }
-  job.gathered.clear();
+  std::string pdf;
+  if (!MakeDocument(pdf)) return false;
   if (pdf.empty()) {
     job = Job{};
     return true;
@@ -482,46 +519,24 @@ bool SendDocument() {
     job = Job{};
     return true;
   }
-  job.document = false;
-  bool started = false;
-  if (job.kind == Kind::Default) {
-    char lp[] = "lp";
-    char dashO[] = "-o";
-    char format[] = "document-format=application/pdf";
-    char scaling[] = "print-scaling=none";
-    char* argv[] = {lp, dashO, format, dashO, scaling, nullptr};
-    started = Spawn("lp", argv, true);
-  } else {
-    std::string command = job.target;
-    char sh[] = "/bin/sh";
-    char dashC[] = "-c";
-    char* argv[] = {sh, dashC, command.data(), nullptr};
-    started = Spawn("/bin/sh", argv, false);
-  }
-  return started && Write(pdf);
+  return StartDocumentCommand() && Write(pdf);
 }
 
 }  // namespace
 
 bool EndJob() {
   if (!job.running) return true;
+  if (job.stuck || Keyboard::Quitting()) {
+    const bool ok = !job.failed;
+    EndWhileQuitting();
+    return ok;
+  }
   if (job.document && !job.failed) {
-    // A printout cut short by a quit request is not made into a document.
-    if (job.stuck || Keyboard::Quitting()) {
-      GiveUp();
-      job = Job{};
-      return false;
-    }
     if (!SendDocument()) {
       EndWhileQuitting();
       return false;
     }
     if (!job.running) return true;  // nothing to print, or a file replaced
-  }
-  if (job.stuck || Keyboard::Quitting()) {
-    const bool ok = !job.failed;
-    EndWhileQuitting();
-    return ok;
   }
   bool ok = !job.failed;
   if (job.convert && ok && job.fd >= 0) {

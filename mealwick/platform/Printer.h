@@ -61,6 +61,8 @@ struct TextConverter {
 
 // Sends bytes to the printer, starting a job if none runs. False when the
 // printer cannot take them; the job has failed and later writes are dropped.
+// A pdf: job (and one for the default printer) is gathered whole and made
+// into its document at EndJob, where its failures show.
 bool Write(std::string_view bytes);
 
 bool InJob();

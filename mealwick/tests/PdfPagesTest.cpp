@@ -9,6 +9,8 @@
 #include "Paper.h"
 #include "TempDir.h"
 #include "conformance/PdfReadBack.h"
+#include "platform/Keyboard.h"
+#include "platform/MemoryHost.h"
 #include "platform/PaperSize.h"
 #include "platform/PdfPages.h"
 #include "platform/Printer.h"
@@ -144,6 +146,25 @@ TEST_F(PdfPrinterTest, AFailureIsReportedInWordsAndLeavesTheOldDocument) {
   EXPECT_FALSE(Paper::EndJob());
   EXPECT_NE(Printer::LastError().find("MEALWICK_PAPER"), std::string::npos) << Printer::LastError();
   EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/list.pdf"));
+}
+
+// mealwick told to quit in the middle of a printout: what was printed so
+// far still becomes a whole document for the destination.
+TEST_F(PdfPrinterTest, AQuitMidPrintoutStillDeliversAWholeDocument) {
+  MemoryHost::Reset();
+  Keyboard::Reset();
+  Use("pdf:" + dir.Path() + "/quit.pdf");
+  ASSERT_TRUE(Printer::Write("first page\r\n\f"));
+  MemoryHost::QuitArrives(143);
+  ASSERT_TRUE(Keyboard::CheckQuit());
+  ASSERT_TRUE(Printer::Write("second page\r\n"));
+  Printer::EndJob();
+  EXPECT_FALSE(Printer::InJob());
+  const std::string pdf = dir.Read("quit.pdf");
+  EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+  EXPECT_NE(pdf.find("/Count 2"), std::string::npos);
+  MemoryHost::Reset();
+  Keyboard::Reset();
 }
 
 TEST(PdfRenderMealwick, AMissingFontIsAnErrorInWords) {
