@@ -1,7 +1,8 @@
-// The data file loader on any bytes: the input is name.DAT. What loads must
+// The data file loader on any bytes: the input is name.DAT, held in memory. What loads must
 // be the file's whole records from its start, at most 950 of them, the
 // customisation entries must be read without harm, and sorting the result
-// in each order must keep every entry.
+// must keep every entry (in one of the three orders, chosen by the input's
+// length, so that each input costs one sort).
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -30,7 +31,7 @@ std::vector<std::string> Records(const file::EntryTable& t) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzScratch::Enter();
     QuorvelFuzz::ResetModules();
-    FuzzScratch::WriteFile("FUZZ.DAT", data, size);
+    QuorvelFuzz::Mount("FUZZ.DAT", data, size);
 
     const bool loaded = file::LoadEntries("FUZZ.DAT", true);
     const file::EntryTable& t = file::Table();
@@ -43,9 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "the sort choice is a style letter or none");
 
     const std::vector<std::string> before = Records(t);
-    for (char style : {'S', 'M', 'A'}) {
-        file::SortEntries(style);
-        Require(Records(t) == before, "a sort keeps every entry");
-    }
+    static constexpr char kStyles[] = {'S', 'M', 'A'};
+    file::SortEntries(kStyles[size % 3]);
+    Require(Records(t) == before, "a sort keeps every entry");
     return 0;
 }

@@ -1,6 +1,7 @@
 // The scratch directory of a fuzz target: made once per process, current
 // for every input (a reader may have changed directory), removed at exit.
-// Readers that take a file name get the input written there first.
+// The inputs themselves are held in memory (Files::MountInMemory,
+// RecordFile::MountInMemory), never written here.
 #pragma once
 
 #include <unistd.h>
@@ -34,14 +35,6 @@ inline void Enter() {
         std::atexit(RemoveScratch);
     }
     if (chdir(Path().c_str()) != 0) std::abort();
-}
-
-// The bytes as the whole content of the file name in the scratch directory.
-inline void WriteFile(const char* name, const std::uint8_t* data, std::size_t size) {
-    std::FILE* f = std::fopen(name, "wb");
-    if (f == nullptr) std::abort();
-    if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
-    if (std::fclose(f) != 0) std::abort();
 }
 
 // A broken promise of the reader: ends the run as a crash the fuzzer reports.

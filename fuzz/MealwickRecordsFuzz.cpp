@@ -1,8 +1,10 @@
 // mealwick's record readers on any bytes: the input is cut into the five
-// record files. Opening them reads the counts; then the first recipes are
-// read as the display does (the recipe, its ingredient lines unpacked, its
-// class and sub-class names looked up, every quantity scaled), and the
-// record beyond the end reads as zeros.
+// record files, held in memory. Opening them reads the counts; then one
+// recipe (one of the first three on file, as the input chooses, or the
+// last of the 99 places when there are fewer) is read as the display does
+// (the recipe, its ingredient lines unpacked, its class and sub-class names
+// looked up, every quantity scaled), and the record beyond the end reads as
+// zeros.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -13,14 +15,15 @@
 #include "Fields.h"
 #include "Numbers.h"
 #include "Records.h"
+#include "platform/RecordFile.h"
+#include "platform/Resets.h"
 
 namespace {
 
 using FuzzScratch::Require;
 
-void WritePart(FuzzedDataProvider& input, const char* name) {
-    const std::string bytes = input.ConsumeRandomLengthString(4096);
-    FuzzScratch::WriteFile(name, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+void MountPart(FuzzedDataProvider& input, const char* name) {
+    RecordFile::MountInMemory(name, input.ConsumeRandomLengthString(4096));
 }
 
 void ReadRecipe(int n, float factor) {
@@ -50,22 +53,21 @@ void ReadRecipe(int n, float factor) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzScratch::Enter();
-    Records::Reset();
+    Resets::RunAll();
     FuzzedDataProvider input(data, size);
     const float factor = static_cast<float>(input.ConsumeIntegralInRange<int>(1, 40)) / 4.0f;
-    WritePart(input, "RECIPE.CNT");
-    WritePart(input, "CLASS.DAT");
-    WritePart(input, "SCLASS.DAT");
-    WritePart(input, "RECIP1.DAT");
-    const std::string rest = input.ConsumeRemainingBytesAsString();
-    FuzzScratch::WriteFile("RECIPE.DAT", reinterpret_cast<const std::uint8_t*>(rest.data()), rest.size());
+    const int chosen = input.ConsumeIntegralInRange<int>(1, 3);
+    MountPart(input, "RECIPE.CNT");
+    MountPart(input, "CLASS.DAT");
+    MountPart(input, "SCLASS.DAT");
+    MountPart(input, "RECIP1.DAT");
+    RecordFile::MountInMemory("RECIPE.DAT", input.ConsumeRemainingBytesAsString());
 
     Require(Records::OpenRecipeFiles(), "the five files open");
     const Records::RecipeCounts counts = Records::Counts();
     Numbers::NumberShown(counts.recipes);
     const int last = Numbers::RecordNumber(counts.recipes);
-    for (int n = 1; n <= last && n <= 3; ++n) ReadRecipe(n, factor);
-    ReadRecipe(Records::MaxCount, factor);
+    ReadRecipe(chosen <= last ? chosen : Records::MaxCount, factor);
 
     Records::RecipeRecord beyond;
     Require(Records::ReadRecipe(1000, beyond) && Fields::AllZero(beyond.name), "beyond the end reads as zeros");

@@ -1,5 +1,5 @@
 // The QUORVEL.INI reader on any bytes: the input is the settings file in the
-// start directory. Whatever it holds, the live settings that result are
+// start directory, held in memory. Whatever it holds, the live settings that result are
 // colours the screen can show, a display mode in effect, and a data path
 // that ends within its 66 characters.
 #include <unistd.h>
@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using FuzzScratch::Require;
     FuzzScratch::Enter();
     QuorvelFuzz::ResetModules();
-    FuzzScratch::WriteFile("QUORVEL.INI", data, size);
+    QuorvelFuzz::Mount("QUORVEL.INI", data, size);
 
     set::LoadSettings();
     const set::SettingsRecord& live = set::Live();

@@ -1,6 +1,6 @@
 // The text transfer reader on any bytes: the first byte chooses how full the
 // table already is (empty, a few entries, or close to the 950 limit), the
-// rest is name.TXT. An import adds whole entries after those already there,
+// rest is name.TXT, held in memory. An import adds whole entries after those already there,
 // never goes past 950, and one that fails leaves the table as it was.
 #include <cstdint>
 #include <cstring>
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     t.count = before;
     const std::vector<param::Entry> kept(t.entries, t.entries + before);
-    FuzzScratch::WriteFile("FUZZ.TXT", data + 1, size - 1);
+    QuorvelFuzz::Mount("FUZZ.TXT", data + 1, size - 1);
 
     dosio::FileHandle handle = 0;
     Require(dosio::Open(handle, "FUZZ.TXT", 0) == dosio::IoResult::ok, "the text file opens");

@@ -104,3 +104,9 @@ bool CommaZone() {
 void Reset() { target = Target::Screen; }
 
 }  // namespace Channel
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("Channel", Resets::Level::Program, Channel::Reset);
+}  // namespace

@@ -59,28 +59,32 @@ bool Write(const Correction& correction, std::string& error) {
   // write were cut short before its first byte.
   if (!RecordFile::Remove(FileName, error)) return false;
   RecordFile::File file;
-  if (!RecordFile::Open(file, FileName, sizeof(JournalRecord))) {
-    error = file.error;
-    return false;
+  bool written = RecordFile::Open(file, FileName, sizeof(JournalRecord));
+  if (written) {
+    const JournalRecord record = Encode(correction);
+    written = RecordFile::Write(file, 1, &record);
   }
-  const JournalRecord record = Encode(correction);
-  const bool written = RecordFile::Write(file, 1, &record);
   if (!written) error = file.error;
   RecordFile::Close(file);
-  if (!written) {
-    std::string ignored;
-    RecordFile::Remove(FileName, ignored);
-  }
+  // A journal that was created but not written whole (or whose creation
+  // could not be made to last) goes; one that cannot be removed is said.
+  std::string removal;
+  if (!written && !RecordFile::Remove(FileName, removal)) error += "  " + removal;
   return written;
 }
 
-Found Read(Correction& correction) {
+Found Read(Correction& correction, std::string* error) {
   if (!RecordFile::Exists(FileName)) return Found::None;
   RecordFile::File file;
   JournalRecord record{};
   const bool read = RecordFile::Open(file, FileName, sizeof record) && RecordFile::Read(file, 1, &record);
   RecordFile::Close(file);
-  if (!read || std::memcmp(record.magic, Magic, sizeof record.magic) != 0 ||
+  // What cannot be read may be a whole correction: it is not dropped.
+  if (!read) {
+    if (error != nullptr) *error = file.error;
+    return Found::Unreadable;
+  }
+  if (std::memcmp(record.magic, Magic, sizeof record.magic) != 0 ||
       Fields::Text(record.check) != Checksum(record)) {
     return Found::Incomplete;
   }

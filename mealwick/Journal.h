@@ -25,13 +25,18 @@ struct Correction {
 };
 
 // Writes the journal (synced, and the directory synced). False, with the
-// reason in error, when it cannot be written whole; no journal is left then.
+// reason in error, when it cannot be written whole; no journal is left then
+// (error also says so when one cannot be removed).
 bool Write(const Correction& correction, std::string& error);
 
-enum class Found { None, Complete, Incomplete };
+// Unreadable: a journal is there but cannot be opened or read (a FIFO, a
+// device or a directory under its name, a read error); it is neither
+// finished nor dropped.
+enum class Found { None, Complete, Incomplete, Unreadable };
 
-// Reads the journal left in the current directory, if any.
-Found Read(Correction& correction);
+// Reads the journal left in the current directory, if any; for an
+// unreadable one the reason goes to error when given.
+Found Read(Correction& correction, std::string* error = nullptr);
 
 // Removes the journal (the directory synced). True when none is left.
 bool Remove(std::string& error);

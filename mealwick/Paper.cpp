@@ -47,3 +47,9 @@ void Reset() {
 }
 
 }  // namespace Paper
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("Paper", Resets::Level::Program, Paper::Reset);
+}  // namespace

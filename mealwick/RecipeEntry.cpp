@@ -86,11 +86,20 @@ void ChangeRecipes() {
     Form::EntryBuffers entries;
     if (Form::RunRecipeForm(Form::Mode::Change, entries) != Form::Result::Filled) return;
     Screen::PrintAt(22, 1, "- Saving Correction -");
-    if (!Records::CorrectRecipe(shown.number, MergeCorrection(shown.recipe, entries),
-                                Records::Pack(MergeIngredients(shown.lines, entries)))) {
-      Prompt::ShowMessage(Records::LastError() + "  The correction was not saved.");
+    const bool saved = Records::CorrectRecipe(shown.number, MergeCorrection(shown.recipe, entries),
+                                              Records::Pack(MergeIngredients(shown.lines, entries)));
+    // A journal left in place is finished when the recipe files are opened
+    // again (at the main menu): the correction is then saved after all.
+    const std::string& left = Records::JournalLeft();
+    if (!saved) {
+      Prompt::ShowMessage(Records::LastError() +
+                          (left.empty() ? "  The correction was not saved."
+                                        : "  " + left +
+                                              "  The correction stays in RECIPE.JNL and is finished when the "
+                                              "recipe files are opened again."));
       return;
     }
+    if (!left.empty()) Prompt::ShowMessage("The correction is saved.  " + left);
   }
 }
 

@@ -25,6 +25,7 @@ Files files;
 RecipeCounts counts;
 CountRecord countImage{};
 std::string lastError;
+std::string journalLeft;
 
 RecordFile::File& ClassFile(ClassKind kind) {
   return kind == ClassKind::Class ? files.classes : files.subClasses;
@@ -70,10 +71,12 @@ struct Undoing {
 
 // A correction found in the journal is written into the record files and
 // the journal removed; a journal cut short is removed.
+// A journal that cannot be read is refused in words and left as it is.
 bool FinishJournal() {
   Journal::Correction correction;
-  const Journal::Found found = Journal::Read(correction);
+  const Journal::Found found = Journal::Read(correction, &lastError);
   if (found == Journal::Found::None) return true;
+  if (found == Journal::Found::Unreadable) return false;
   if (found == Journal::Found::Complete &&
       !(WriteFrom(files.recipes, correction.number, correction.recipe) &&
         WriteFrom(files.ingredients, correction.number, correction.ingredients))) {
@@ -82,6 +85,14 @@ bool FinishJournal() {
     return false;
   }
   return Journal::Remove(lastError);
+}
+
+// Removes the journal of a correction; when it stays, journalLeft says why.
+// (One removed whose directory could not be synced is gone all the same: if
+// a power cut brings it back, it only repeats the correction.)
+void RemoveJournal() {
+  std::string error;
+  if (!Journal::Remove(error) && RecordFile::Exists(Journal::FileName)) journalLeft = error;
 }
 
 }  // namespace
@@ -108,8 +119,13 @@ bool OpenRecipeFiles() {
       return false;
     }
   }
-  if (!FinishJournal()) return false;
-  if (!ReadInto(files.counts, 1, countImage)) return false;
+  // Without the counts nothing may be written: a new recipe would take the
+  // place of recipe 1. The files are closed until they open whole.
+  if (!FinishJournal() || !ReadInto(files.counts, 1, countImage)) {
+    CloseRecipeFiles();
+    std::memset(&countImage, 0, sizeof countImage);
+    return false;
+  }
   counts.recipes = Numbers::NumberFromText(Fields::Text(countImage.recipes));
   counts.classes = Numbers::NumberFromText(Fields::Text(countImage.classes));
   counts.subClasses = Numbers::NumberFromText(Fields::Text(countImage.subClasses));
@@ -196,22 +212,29 @@ bool CorrectRecipe(int n, const RecipeRecord& recipe, const IngredientRecord& in
   correction.number = n;
   correction.recipe = recipe;
   correction.ingredients = ingredients;
+  journalLeft.clear();
   if (!Journal::Write(correction, lastError)) return false;
   Undoing save;
   if (!save.Write(files.recipes, n, recipe) || !save.Write(files.ingredients, n, ingredients)) {
     // The records go back as they were and the journal goes; should they not
-    // go back, the journal stays, and the next start finishes the correction.
+    // go back, the journal stays, and the next opening of the files finishes
+    // the correction.
     const std::string reason = lastError;
-    if (save.UndoAll()) Journal::Remove(lastError);
+    if (save.UndoAll()) {
+      RemoveJournal();
+    } else {
+      journalLeft = "The records cannot be put back as they were.";
+    }
     lastError = reason;
     return false;
   }
-  // Saved: a journal that cannot be removed only makes the next start write
-  // the same two records again.
-  std::string ignored;
-  Journal::Remove(ignored);
+  // Saved: a journal that cannot be removed makes the next opening of the
+  // files write the same two records again, and is said.
+  RemoveJournal();
   return true;
 }
+
+const std::string& JournalLeft() { return journalLeft; }
 
 int FindClassRecord(ClassKind kind, float count, float number) {
   const int last = LastRecord(count);
@@ -276,6 +299,13 @@ void Reset() {
   counts = RecipeCounts{};
   std::memset(&countImage, 0, sizeof countImage);
   lastError.clear();
+  journalLeft.clear();
 }
 
 }  // namespace Records
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("Records", Resets::Level::Program, Records::Reset);
+}  // namespace

@@ -110,6 +110,10 @@ bool AddClasses(ClassKind kind, const std::vector<ClassRecord>& records);
 // Recipe n rewritten: both new records to the journal, then into the record
 // files, then the journal removed.
 bool CorrectRecipe(int n, const RecipeRecord& recipe, const IngredientRecord& ingredients);
+// After CorrectRecipe, saved or not: why its journal was left in place
+// (it cannot be removed, or the records cannot be put back), so that the
+// next start finishes the correction from it; empty when it is gone.
+const std::string& JournalLeft();
 
 // The first of records 1 to count whose number reads as number; 0 if none.
 int FindClassRecord(ClassKind kind, float count, float number);

@@ -118,3 +118,9 @@ std::uint8_t CharAt(int row, int column) { return Video::Get(row - 1, column - 1
 std::uint8_t AttrAt(int row, int column) { return Video::Get(row - 1, column - 1).attr; }
 
 }  // namespace Screen
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("Screen", Resets::Level::Program, Screen::Reset);
+}  // namespace

@@ -33,6 +33,10 @@ void ListSummary() {
 
   const bool all = Classes::SelectsAll(selection);
   int lines = 0;
+  // A full printed page starts the next one (form feed and heading) only
+  // when another recipe follows: a list that fills its last page exactly
+  // ends there instead of feeding a sheet that holds the heading alone.
+  bool pageFull = false;
   const int count = Records::LastRecipe();
   for (int r = 1; r <= count; ++r) {
     Records::RecipeRecord recipe{};
@@ -45,11 +49,13 @@ void ListSummary() {
       // class list.
       const std::string line = Numbers::NumberShown(static_cast<float>(r)) + (all ? "    " : "     ") +
                                Fields::Text(recipe.name);
+      if (pageFull && !Heading()) return;
+      pageFull = false;
       if (!Channel::Line(line)) return;
       ++lines;
     }
     if (printer && lines >= PrinterPage) {
-      if (!Heading()) return;
+      pageFull = true;
       lines = 0;
     }
     if (!printer && lines >= ScreenPage) {

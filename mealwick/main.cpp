@@ -27,6 +27,16 @@ int ExportRecipes() {
   return 0;
 }
 
+// The text of --help or --version on standard output; a write that fails
+// (a full disk, a closed pipe) is status 1 with a message, not a silent 0.
+int Answer(const char* text) {
+  if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) {
+    std::fputs("mealwick: the answer cannot be written to standard output\n", stderr);
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -37,11 +47,9 @@ int main(int argc, char** argv) {
   const CommandLine::Request request = CommandLine::Parse(argc, argv);
   switch (request.action) {
     case CommandLine::Action::Help:
-      std::fputs(CommandLine::Help(), stdout);
-      return 0;
+      return Answer(CommandLine::Help());
     case CommandLine::Action::Version:
-      std::puts("mealwick " MEALWICK_VERSION);
-      return 0;
+      return Answer("mealwick " MEALWICK_VERSION "\n");
     case CommandLine::Action::Refuse:
       std::fprintf(stderr, "mealwick: %s\n%s", request.error.c_str(), CommandLine::Usage());
       return 2;

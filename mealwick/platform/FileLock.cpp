@@ -14,17 +14,16 @@ namespace {
 
 int held = -1;
 
+// Only a regular file is locked: a device or a FIFO under the name is
+// refused by the record files in words, and a lock on it would make a
+// second program say the files are in use instead.
 int OpenForLock(const std::string& path) {
-  int fd = -1;
-  do {
-    fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-  } while (fd < 0 && errno == EINTR);
+  bool notFile = false;
+  int fd = RecordFile::OpenFile(path, O_RDWR, notFile);
   // A lock needs no write access: a read-only file or file system is
   // locked through a descriptor for reading.
-  if (fd < 0) {
-    do {
-      fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    } while (fd < 0 && errno == EINTR);
+  if (fd < 0 && !notFile && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    fd = RecordFile::OpenFile(path, O_RDONLY, notFile);
   }
   return fd;
 }
@@ -33,6 +32,12 @@ int OpenForLock(const std::string& path) {
 
 Result Hold(const std::string& name) {
   Release();
+  // A missing file is created as the record files are, the directory synced.
+  if (!RecordFile::Exists(name)) {
+    RecordFile::File created;
+    if (!RecordFile::Open(created, name, 1)) return Result::Unavailable;
+    RecordFile::Close(created);
+  }
   const int fd = OpenForLock(RecordFile::ResolveName(name));
   if (fd < 0) return Result::Unavailable;
   int rc = 0;
@@ -54,3 +59,9 @@ void Release() {
 }
 
 }  // namespace FileLock
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("FileLock", Resets::Level::Platform, FileLock::Release);
+}  // namespace

@@ -4,7 +4,8 @@
 // drops it with the process, a crash included). The record files are
 // closed and opened again at every menu; the lock is on a descriptor of its
 // own and stays. A file system that cannot lock, or a file that cannot be
-// opened for it, does not stop the program.
+// opened for it, does not stop the program; a FIFO or a device under the
+// name is not locked (the record files then refuse it in words).
 #pragma once
 
 #include <string>

@@ -27,3 +27,9 @@ bool IsCancel(const Key& key) {
 void Reset() { quitting = false; }
 
 }  // namespace Keyboard
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("Keyboard", Resets::Level::Platform, Keyboard::Reset);
+}  // namespace

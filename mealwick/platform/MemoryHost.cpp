@@ -104,3 +104,9 @@ bool TakeQuit() {
 }
 
 }  // namespace Host
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("MemoryHost", Resets::Level::Platform, MemoryHost::Reset);
+}  // namespace

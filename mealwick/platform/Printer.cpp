@@ -596,3 +596,9 @@ void Reset() {
 }
 
 }  // namespace Printer
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("Printer", Resets::Level::Platform, Printer::Reset);
+}  // namespace

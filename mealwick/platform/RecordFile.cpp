@@ -6,36 +6,67 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
+
+#include "platform/FileFaults.h"
 
 namespace RecordFile {
 
 namespace {
 
+using FileFaults::Call;
+
 std::string Reason(int err) { return std::strerror(err); }
 
-StepHook stepHook;
-std::string failingWrites;  // the file whose writes fail (tests)
+// True (with errno set) when the fault seam fails the call.
+bool Refused(Call call, const std::string& name) {
+  const int err = FileFaults::Before(call, name);
+  if (err == 0) return false;
+  errno = err;
+  return true;
+}
 
-void Announce(Step step, const std::string& name) {
-  if (stepHook) stepHook(step, name);
+struct Mounted {
+  std::string name;
+  std::shared_ptr<const std::string> bytes;
+};
+std::vector<Mounted> mounted;  // files held in memory (MountInMemory)
+
+std::shared_ptr<const std::string> MountedFor(const std::string& name) {
+  for (const Mounted& m : mounted)
+    if (strcasecmp(m.name.c_str(), name.c_str()) == 0) return m.bytes;
+  return nullptr;
 }
 
 int Sync(int fd, const std::string& name) {
-  Announce(Step::Sync, name);
+  if (Refused(Call::FileSync, name)) return -1;
   return fsync(fd);
 }
 
 // A file created or removed in the current directory stays so after a power
-// cut only once the directory itself is synced. A directory that may not be
-// read (mode 0333) cannot be opened to be synced: that is no reason to stop.
-bool SyncDirectory(std::string& error) {
-  Announce(Step::SyncDirectory, ".");
-  const int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return true;
-  const bool synced = fsync(fd) == 0;
+// cut only once the directory itself is synced; a directory that cannot be
+// opened or synced for it is a failure, in words. One that may not be read
+// (mode 0333) cannot be opened to be synced, yet is no reason to stop: a
+// file just created there (file, its descriptor) is made to last by syncing
+// the whole file system it is on instead; a removal (file -1) goes on, as
+// a removed file that comes back after a power cut is one that is removed
+// again (a journal of a correction already made, written once more).
+bool SyncDirectory(int file, std::string& error) {
+  int fd = -1;
+  if (!Refused(Call::DirectoryOpen, ".")) fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno != EACCES) {
+      error = "The current directory cannot be opened to be synced: " + Reason(errno) + ".";
+      return false;
+    }
+    if (file < 0 || syncfs(file) == 0) return true;
+    error = "The file system of the current directory cannot be synced: " + Reason(errno) + ".";
+    return false;
+  }
+  const bool synced = !Refused(Call::DirectorySync, ".") && fsync(fd) == 0;
   if (!synced) error = "The current directory cannot be synced: " + Reason(errno) + ".";
   close(fd);
   return synced;
@@ -56,11 +87,7 @@ bool ReadAt(int fd, unsigned char* buffer, std::size_t size, off_t offset, std::
 }
 
 bool WriteAt(int fd, const unsigned char* buffer, std::size_t size, off_t offset, const std::string& name) {
-  Announce(Step::Write, name);
-  if (!failingWrites.empty() && strcasecmp(name.c_str(), failingWrites.c_str()) == 0) {
-    errno = ENOSPC;
-    return false;
-  }
+  if (Refused(Call::Write, name)) return false;
   std::size_t done = 0;
   while (done < size) {
     ssize_t n = pwrite(fd, buffer + done, size - done, offset + static_cast<off_t>(done));
@@ -128,6 +155,14 @@ std::string OpenFailure(const std::string& name, bool notFile) {
 
 bool Open(File& file, const std::string& name, int length) {
   Close(file);
+  if (std::shared_ptr<const std::string> bytes = MountedFor(name)) {
+    file.length = length;
+    file.name = name;
+    file.readOnly = true;
+    file.error.clear();
+    file.memory = std::move(bytes);
+    return true;
+  }
   file.length = length;
   file.name = ResolveName(name);
   file.readOnly = false;
@@ -135,6 +170,10 @@ bool Open(File& file, const std::string& name, int length) {
   struct stat st {};
   const bool existed = lstat(file.name.c_str(), &st) == 0;
   bool notFile = false;
+  if (Refused(Call::Open, file.name)) {
+    file.error = OpenFailure(file.name, false);
+    return false;
+  }
   int fd = OpenFile(file.name, O_RDWR | O_CREAT, notFile);
   if (fd < 0 && !notFile && (errno == EACCES || errno == EROFS || errno == EPERM)) {
     int err = errno;
@@ -147,7 +186,7 @@ bool Open(File& file, const std::string& name, int length) {
     return false;
   }
   file.fd = fd;
-  if (!existed && !SyncDirectory(file.error)) {
+  if (!existed && !SyncDirectory(fd, file.error)) {
     Close(file);
     return false;
   }
@@ -157,11 +196,19 @@ bool Open(File& file, const std::string& name, int length) {
 void Close(File& file) {
   if (file.fd >= 0) close(file.fd);
   file.fd = -1;
+  file.memory.reset();
 }
 
 bool Read(File& file, long n, void* buffer) {
   auto* bytes = static_cast<unsigned char*>(buffer);
   std::memset(bytes, 0, static_cast<std::size_t>(file.length));
+  if (file.memory) {
+    const std::string& all = *file.memory;
+    const std::size_t offset = n < 1 ? all.size() : static_cast<std::size_t>(n - 1) * static_cast<std::size_t>(file.length);
+    if (offset < all.size())
+      std::memcpy(bytes, all.data() + offset, std::min(all.size() - offset, static_cast<std::size_t>(file.length)));
+    return true;
+  }
   if (file.fd < 0) {
     file.error = "The file " + file.name + " is not open.";
     return false;
@@ -178,6 +225,10 @@ bool Read(File& file, long n, void* buffer) {
 }
 
 bool Write(File& file, long n, const void* buffer, Before* before) {
+  if (file.memory) {
+    file.error = "The file " + file.name + " cannot be written: it may only be read.";
+    return false;
+  }
   if (file.fd < 0) {
     file.error = "The file " + file.name + " is not open.";
     return false;
@@ -229,30 +280,46 @@ bool Undo(File& file, const Before& before) {
   bool ok = true;
   if (!before.bytes.empty()) ok = WriteAt(file.fd, before.bytes.data(), before.bytes.size(), offset, file.name);
   if (offset + file.length > before.size) {
-    Announce(Step::Cut, file.name);
-    ok = ftruncate(file.fd, static_cast<off_t>(before.size)) == 0 && ok;
+    ok = !Refused(Call::Cut, file.name) && ftruncate(file.fd, static_cast<off_t>(before.size)) == 0 && ok;
   }
   return Sync(file.fd, file.name) == 0 && ok;
 }
 
 bool Exists(const std::string& name) {
+  if (MountedFor(name)) return true;
   struct stat st {};
   return lstat(ResolveName(name).c_str(), &st) == 0;
 }
 
 bool Remove(const std::string& name, std::string& error) {
   const std::string onDisk = ResolveName(name);
-  Announce(Step::Remove, onDisk);
-  if (unlink(onDisk.c_str()) != 0) {
+  if (Refused(Call::Remove, onDisk) || unlink(onDisk.c_str()) != 0) {
     if (errno == ENOENT) return true;
     error = "The file " + onDisk + " cannot be removed: " + Reason(errno) + ".";
     return false;
   }
-  return SyncDirectory(error);
+  return SyncDirectory(-1, error);
 }
 
-void SetStepHook(StepHook hook) { stepHook = std::move(hook); }
+void MountInMemory(const std::string& name, std::string_view bytes) {
+  auto held = std::make_shared<const std::string>(bytes);
+  for (Mounted& m : mounted) {
+    if (m.name == name) {
+      m.bytes = std::move(held);
+      return;
+    }
+  }
+  mounted.push_back(Mounted{name, std::move(held)});
+}
 
-void FailWritesTo(const std::string& name) { failingWrites = name; }
+void UnmountAll() { mounted.clear(); }
 
 }  // namespace RecordFile
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("RecordFile", Resets::Level::Platform, [] {
+  RecordFile::UnmountAll();
+});
+}  // namespace

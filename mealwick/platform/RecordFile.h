@@ -5,8 +5,9 @@
 // before the call returns.
 #pragma once
 
-#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace RecordFile {
@@ -17,6 +18,7 @@ struct File {
   std::string name;  // the name the file has on disk
   bool readOnly = false;
   std::string error;  // what went wrong with the last failed call, in words
+  std::shared_ptr<const std::string> memory;  // a file held in memory (MountInMemory), no fd
 };
 
 // The name of the file in the current directory that matches name without
@@ -66,15 +68,12 @@ bool Exists(const std::string& name);
 // so that it stays removed after a power cut. True also when there was none.
 bool Remove(const std::string& name, std::string& error);
 
-// The calls that change a file on disk. A hook set here is called before each
-// of them, with the name of the file; tests stop the program there, to see
-// the files as a kill at that moment leaves them.
-enum class Step { Write, Sync, Cut, Remove, SyncDirectory };
-using StepHook = std::function<void(Step step, const std::string& name)>;
-void SetStepHook(StepHook hook);  // an empty hook: none
-
-// Tests: every write into the file called name (in any letter case) fails
-// as on a full disk, from now on; an empty name ends that.
-void FailWritesTo(const std::string& name);
+// A file held in memory in place of the disk, for readers fed bytes that are
+// not on the disk (fuzzing, tests): while it is mounted, Open of name (in any
+// letter case) reads these bytes as a file that may only be read, and
+// nothing on the disk is looked at; Exists finds it. Mounting a name again
+// replaces its bytes; UnmountAll ends every one.
+void MountInMemory(const std::string& name, std::string_view bytes);
+void UnmountAll();
 
 }  // namespace RecordFile

@@ -21,6 +21,7 @@
 
 #include "platform/Cp437.h"
 #include "platform/Host.h"
+#include "platform/TermColour.h"
 #include "platform/TerminalKeys.h"
 #include "platform/Video.h"
 
@@ -33,6 +34,8 @@ struct Terminal {
   bool utf8 = false;
   bool colour = false;
   bool bright16 = false;
+  TermColour::Depth depth = TermColour::Depth::None;
+  int pairs = 0;  // the terminal's COLOR_PAIRS
   std::array<bool, 129> pairReady{};
   std::array<std::array<Video::Cell, Video::Columns>, Video::Rows> shown{};
   bool shownValid = false;
@@ -53,10 +56,6 @@ int signalPipe[2] = {-1, -1};
 volatile sig_atomic_t quitSignal = 0;
 char crashReset[256] = {};
 std::size_t crashResetLength = 0;
-
-// PC colour numbers in curses order (PC 1 is blue, curses 1 is red).
-constexpr short pcToCurses[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
-                                 COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 void OnQuitSignal(int signo) {
   quitSignal = signo;
@@ -93,21 +92,23 @@ void InstallSignals() {
   struct sigaction quit {};
   quit.sa_handler = OnQuitSignal;
   sigemptyset(&quit.sa_mask);
-  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(s, &quit, nullptr);
+  for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaction(s, &quit, nullptr);
   struct sigaction crash {};
   crash.sa_handler = OnCrash;
   sigemptyset(&crash.sa_mask);
   crash.sa_flags = SA_RESETHAND;
-  for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(s, &crash, nullptr);
+  // SIGQUIT asks for the end with a core dump: the terminal comes back, and
+  // the signal then does what it does by default.
+  for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT}) sigaction(s, &crash, nullptr);
   signal(SIGPIPE, SIG_IGN);
 }
 
 short PairFor(int fg, int bg) {
-  const int index = term.bright16 ? 1 + fg * 8 + bg : 1 + (fg & 7) * 8 + bg;
-  if (!term.pairReady[static_cast<std::size_t>(index)]) {
-    short f = pcToCurses[fg & 7];
-    if (term.bright16 && (fg & 8)) f = static_cast<short>(f + 8);
-    init_pair(static_cast<short>(index), f, pcToCurses[bg & 7]);
+  const int index = TermColour::Pair(fg, bg, term.depth, term.pairs);
+  if (index != 0 && !term.pairReady[static_cast<std::size_t>(index)]) {
+    const int f = TermColour::CursesColour(term.bright16 ? fg : fg & 7);
+    init_pair(static_cast<short>(index), static_cast<short>(f),
+              static_cast<short>(TermColour::CursesColour(bg & 7)));
     term.pairReady[static_cast<std::size_t>(index)] = true;
   }
   return static_cast<short>(index);
@@ -292,7 +293,7 @@ bool Start(std::string& error) {
   const std::string refused = std::string("cannot use TERM=") + (t ? t : "") + ": a full-screen terminal is needed";
   term.screen = newterm(nullptr, stdout, stdin);
   if (term.screen == nullptr) {
-    error = refused;
+    error = std::string("cannot use TERM=") + (t ? t : "") + ": the terminal type is not known";
     return false;
   }
   set_term(term.screen);
@@ -321,11 +322,12 @@ bool Start(std::string& error) {
   for (int i = 0; i < count; ++i) {
     if (key_defined(extras[i].bytes) == 0) define_key(extras[i].bytes, extras[i].keyCode);
   }
-  if (has_colors() && std::getenv("NO_COLOR") == nullptr) {
-    start_color();
-    term.colour = true;
-    term.bright16 = COLORS >= 16 && COLOR_PAIRS >= 129;
-  }
+  const bool noColour = TermColour::NoColourAsked(std::getenv("NO_COLOR"));
+  if (has_colors() && !noColour) start_color();
+  term.depth = TermColour::Choose(has_colors() && !noColour, COLORS, COLOR_PAIRS, noColour);
+  term.pairs = COLOR_PAIRS;
+  term.colour = term.depth != TermColour::Depth::None;
+  term.bright16 = term.depth == TermColour::Depth::Sixteen;
   char* ss = tigetstr(const_cast<char*>("Ss"));
   char* se = tigetstr(const_cast<char*>("Se"));
   const auto valid = [](char* s) { return s != nullptr && s != reinterpret_cast<char*>(-1); };

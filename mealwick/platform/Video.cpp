@@ -21,3 +21,9 @@ Cell Get(int row, int column) {
 }
 
 }  // namespace Video
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("Video", Resets::Level::Platform, Video::Reset);
+}  // namespace

@@ -165,3 +165,51 @@ TEST(Export, FilesThatAreNoRegularFilesAreRefusedInWords) {
 }
 
 }  // namespace
+
+namespace {
+
+// The count bounds: no recipe and 99 recipes are exported, a count of 100
+// (which no count field the program writes can hold) is refused.
+TEST(Export, TheCountBounds) {
+  const struct {
+    const char* counts;
+    int recipes;  // on file
+    bool taken;
+  } cases[] = {
+      {" 0 ", 0, true},
+      {" 99", 99, true},
+      {"100", 100, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.counts);
+    TempDir dir;
+    dir.Write("RECIPE.CNT", std::string(c.counts) + " 1  1 " + std::string(3, '\0'));
+    dir.Write("CLASS.DAT", Padded("1", 4) + Padded("Desserts", 10));
+    dir.Write("SCLASS.DAT", Padded("1", 4) + Padded("Baked", 10));
+    std::string recipes, ingredients;
+    for (int n = 1; n <= c.recipes; ++n) {
+      recipes += Recipe("Recipe " + std::to_string(n), " 1", " 1", " 4", "Mix.", "");
+      ingredients += Ingredients();
+    }
+    dir.Write("RECIPE.DAT", recipes);
+    dir.Write("RECIP1.DAT", ingredients);
+    std::string out, error;
+    EXPECT_EQ(Export::Recipes(out, error), c.taken) << error;
+    if (!c.taken) {
+      EXPECT_EQ(error.rfind("RECIPE.CNT", 0), 0u) << error;
+      continue;
+    }
+    int objects = 0;
+    const std::string start = "\n{\"number\":";  // each recipe's line
+    for (std::size_t at = out.find(start); at != std::string::npos; at = out.find(start, at + 1)) ++objects;
+    EXPECT_EQ(objects, c.recipes);
+    if (c.recipes == 0) {
+      EXPECT_EQ(out, "[]\n");
+    } else {
+      EXPECT_NE(out.find("\n{\"number\":99,\"name\":\"Recipe 99\""), std::string::npos);
+      EXPECT_EQ(out.substr(out.size() - 5), "]}\n]\n");  // the last object closes the array
+    }
+  }
+}
+
+}  // namespace

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "Fields.h"
 #include "FileSizeLimit.h"
 #include "Scenario.h"
 #include "Screen.h"
+#include "platform/FileFaults.h"
 
 namespace {
 
@@ -306,6 +309,23 @@ TEST_F(ChangeRecipe, NoAsksAgainAndEscapeSavesNothing) {
   s.Type("x");
   ASSERT_EQ(s.Run(), 0);
   EXPECT_EQ(s.dir.Read("RECIPE.DAT"), before);
+}
+
+// A correction whose journal cannot be removed is saved, and says that the
+// journal stayed; the next opening of the files finishes it again and
+// removes it.
+TEST_F(ChangeRecipe, AJournalThatCannotBeRemovedIsSaid) {
+  FileFaults::Fail(FileFaults::Call::Remove, 2, EACCES);  // the first looks for one left from before
+  s.Type("YPlum Pie\r\r\r\r/\r/\r");
+  s.Check([] {
+    EXPECT_EQ(Scenario::MessageText(),
+              "The correction is saved. The file RECIPE.JNL cannot be removed: Permission denied. "
+              "Hit any Key to continue");
+  });
+  s.Type(" 0\rx");
+  ASSERT_EQ(s.Run(), 0);
+  EXPECT_EQ(s.dir.Read("RECIPE.DAT").substr(0, 8), "Plum Pie");
+  EXPECT_FALSE(s.dir.Exists("RECIPE.JNL"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,6 +11,7 @@
 #include "FileSizeLimit.h"
 #include "Records.h"
 #include "TempDir.h"
+#include "platform/FileFaults.h"
 #include "platform/RecordFile.h"
 
 namespace {
@@ -199,10 +201,10 @@ TEST(RecordFile, AFailedWriteIsReportedInWords) {
   TempDir dir;
   RecordFile::File file;
   ASSERT_TRUE(RecordFile::Open(file, "CLASS.DAT", 14));
-  RecordFile::FailWritesTo("CLASS.DAT");
+  FileFaults::Fail(FileFaults::Call::Write, 1, ENOSPC, true, "CLASS.DAT");
   const char record[14] = "1   Desserts ";
   EXPECT_FALSE(RecordFile::Write(file, 1, record));
-  RecordFile::FailWritesTo("");
+  FileFaults::Reset();
   EXPECT_NE(file.error.find("CLASS.DAT cannot be written: No space left on device"), std::string::npos) << file.error;
   RecordFile::Close(file);
   EXPECT_EQ(dir.Read("CLASS.DAT"), "");

@@ -7,20 +7,24 @@
 
 #include <dirent.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Fields.h"
 #include "FileSizeLimit.h"
 #include "Journal.h"
 #include "Records.h"
 #include "Scenario.h"
+#include "platform/FileFaults.h"
 #include "platform/RecordFile.h"
 
 namespace {
@@ -96,7 +100,7 @@ class Saves : public ::testing::Test {
     before = Snapshot(dir);
   }
   void TearDown() override {
-    RecordFile::SetStepHook(nullptr);
+    FileFaults::Reset();
     Records::Reset();
   }
 
@@ -107,7 +111,7 @@ class Saves : public ::testing::Test {
     if (pid == 0) {
       if (!Records::OpenRecipeFiles()) _exit(2);
       int seen = 0;
-      RecordFile::SetStepHook([&](RecordFile::Step, const std::string&) {
+      FileFaults::SetCallHook([&](FileFaults::Call, const std::string&) {
         if (++seen == step) kill(getpid(), SIGKILL);
       });
       _exit(save() ? 0 : 1);
@@ -239,7 +243,7 @@ TEST_F(Saves, AFailedWriteLeavesEveryFileAsItWas) {
     Restore(dir, before);
     const Files expected = before;
     ASSERT_TRUE(Records::OpenRecipeFiles());
-    if (c.full != nullptr) RecordFile::FailWritesTo(c.full);
+    if (c.full != nullptr) FileFaults::Fail(FileFaults::Call::Write, 1, ENOSPC, true, c.full);
     const Records::RecipeCounts counts = Records::Counts();
     bool saved = true;
     {
@@ -247,7 +251,7 @@ TEST_F(Saves, AFailedWriteLeavesEveryFileAsItWas) {
       if (c.limit > 0) limit = std::make_unique<FileSizeLimit>(c.limit);
       saved = c.save();
     }
-    RecordFile::FailWritesTo("");
+    FileFaults::Reset();
     EXPECT_FALSE(saved);
     EXPECT_NE(Records::LastError().find(c.fileInError), std::string::npos) << Records::LastError();
     EXPECT_EQ(Records::Counts().recipes, counts.recipes);
@@ -305,6 +309,188 @@ TEST_F(Saves, AStartFinishesACompleteJournalAndDropsAnIncompleteOne) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&recipe), sizeof recipe), expected.recipes.substr(417));
     EXPECT_EQ(FilesIn(dir.Path()), recordFiles);
   }
+}
+
+}  // namespace
+
+namespace {
+
+using FileFaults::Call;
+
+// The file calls of a save, in order, as "Kind NAME".
+std::vector<std::string> CallsOf(const std::function<void()>& run) {
+  std::vector<std::string> calls;
+  FileFaults::SetCallHook([&](Call call, const std::string& name) {
+    static const char* const kinds[] = {"Open", "Write", "Sync", "Cut", "Remove", "OpenDir", "SyncDir"};
+    calls.push_back(std::string(kinds[static_cast<int>(call)]) + " " + name);
+  });
+  run();
+  FileFaults::SetCallHook(nullptr);
+  return calls;
+}
+
+// Each record reaches the disk before the next is written, the count last;
+// a file created or removed is followed by the sync of the directory. (A
+// kill test cannot see a sync that is missing: the calls show it.)
+TEST_F(Saves, EachSaveWritesAndSyncsItsRecordsInOrder) {
+  Records::Reset();
+  const struct {
+    const char* what;
+    std::function<void()> save;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {"new recipe", [] { EXPECT_TRUE(Records::AddRecipe(RecipeImage(plumPie), IngredientImage(plumPie))); },
+       {"Write RECIPE.DAT", "Sync RECIPE.DAT", "Write RECIP1.DAT", "Sync RECIP1.DAT", "Write RECIPE.CNT",
+        "Sync RECIPE.CNT"}},
+      {"classes",
+       [] {
+         EXPECT_TRUE(
+             Records::AddClasses(Records::ClassKind::Class, {ClassImage("3", "Soups"), ClassImage("4", "Bread")}));
+       },
+       {"Write CLASS.DAT", "Sync CLASS.DAT", "Write CLASS.DAT", "Sync CLASS.DAT", "Write RECIPE.CNT",
+        "Sync RECIPE.CNT"}},
+      {"correction", [] { EXPECT_TRUE(Records::CorrectRecipe(1, RecipeImage(plumPie), IngredientImage(plumPie))); },
+       {"Remove RECIPE.JNL", "Open RECIPE.JNL", "OpenDir .", "SyncDir .", "Write RECIPE.JNL", "Sync RECIPE.JNL",
+        "Write RECIPE.DAT", "Sync RECIPE.DAT", "Write RECIP1.DAT", "Sync RECIP1.DAT", "Remove RECIPE.JNL", "OpenDir .",
+        "SyncDir ."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restore(dir, before);
+    ASSERT_TRUE(Records::OpenRecipeFiles());
+    EXPECT_EQ(CallsOf(c.save), c.calls);
+    Records::Reset();
+  }
+}
+
+TEST(SavesFirstRun, EachRecordFileCreatedIsFollowedByTheSyncOfTheDirectory) {
+  TempDir dir;
+  Records::Reset();
+  std::vector<std::string> expected;
+  for (const char* name : {"RECIPE.DAT", "RECIP1.DAT", "RECIPE.CNT", "CLASS.DAT", "SCLASS.DAT"}) {
+    expected.insert(expected.end(), {std::string("Open ") + name, "OpenDir .", "SyncDir ."});
+  }
+  EXPECT_EQ(CallsOf([] { EXPECT_TRUE(Records::OpenRecipeFiles()); }), expected);
+  Records::Reset();
+  // Opened again, nothing is created and the directory is left alone.
+  EXPECT_EQ(CallsOf([] { EXPECT_TRUE(Records::OpenRecipeFiles()); }).size(), 5u);
+  Records::Reset();
+}
+
+// A call of a correction that fails: the correction is refused in words and
+// its journal goes, or it is saved; either way the user learns whether
+// RECIPE.JNL stayed behind, and why.
+TEST_F(Saves, ACorrectionUnderAFailingCallSaysWhatBecameOfIt) {
+  const std::string oldRecipe = before.recipes.substr(0, 417);
+  const std::string newRecipe = Fixture::RecipeBytes(plumPie);
+  const struct {
+    const char* what;
+    Call call;
+    int nth;
+    int err;
+    const char* name;  // the file whose calls fail, or any
+    bool saved;
+    const char* error;  // in LastError when not saved
+    const char* left;   // in JournalLeft, or nothing left
+  } cases[] = {
+      {"the directory cannot be opened for its sync after the journal is created", Call::DirectoryOpen, 1, EMFILE,
+       nullptr, false, "The current directory cannot be opened to be synced: Too many open files", nullptr},
+      {"the directory may not be read: the file system is synced instead", Call::DirectoryOpen, 1, EACCES, nullptr,
+       true, nullptr, nullptr},
+      {"the directory cannot be synced after the journal is created", Call::DirectorySync, 1, EIO, nullptr, false,
+       "The current directory cannot be synced: Input/output error", nullptr},
+      {"the journal cannot be removed once the records are written", Call::Remove, 2, EACCES, nullptr, true, nullptr,
+       "RECIPE.JNL cannot be removed: Permission denied"},
+      {"the directory cannot be synced after the journal is removed", Call::DirectorySync, 2, EIO, nullptr, true,
+       nullptr, nullptr},
+      {"the ingredients cannot be written, nor the journal removed", Call::Write, 1, ENOSPC, "RECIP1.DAT", false,
+       "RECIP1.DAT cannot be written", "RECIPE.JNL cannot be removed: Permission denied"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restore(dir, before);
+    ASSERT_TRUE(Records::OpenRecipeFiles());
+    FileFaults::Fail(c.call, c.nth, c.err, false, c.name != nullptr ? c.name : "");
+    if (c.call == Call::Write && c.left != nullptr) FileFaults::Fail(Call::Remove, 2, EACCES);
+    const bool saved = Records::CorrectRecipe(1, RecipeImage(plumPie), IngredientImage(plumPie));
+    const std::string error = Records::LastError();
+    const std::string left = Records::JournalLeft();
+    FileFaults::Reset();
+    Records::Reset();
+    EXPECT_EQ(saved, c.saved);
+    if (!c.saved) {
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+    if (c.left == nullptr) {
+      EXPECT_EQ(left, "");
+      EXPECT_FALSE(dir.Exists("RECIPE.JNL"));
+    } else {
+      EXPECT_NE(left.find(c.left), std::string::npos) << left;
+      EXPECT_TRUE(dir.Exists("RECIPE.JNL"));
+    }
+    const bool onFile = c.saved || c.left != nullptr;  // now, or from the journal left
+    EXPECT_EQ(dir.Read("RECIPE.DAT").substr(0, 417), c.saved ? newRecipe : oldRecipe);
+    if (onFile) {
+      // The next opening of the files finishes the correction from the
+      // journal that stayed.
+      ASSERT_TRUE(Records::OpenRecipeFiles()) << Records::LastError();
+      Records::Reset();
+      EXPECT_EQ(dir.Read("RECIPE.DAT").substr(0, 417), newRecipe);
+      EXPECT_EQ(dir.Read("RECIP1.DAT").substr(0, 600), Fixture::IngredientBytes(plumPie));
+      EXPECT_FALSE(dir.Exists("RECIPE.JNL"));
+    }
+  }
+}
+
+// A FIFO, a device or a directory under the journal's name is refused in
+// words at the start and left where it is: it may stand for a correction.
+TEST_F(Saves, AJournalThatCannotBeReadIsRefusedAndKept) {
+  alarm(20);  // an open that waits after all fails the test instead of hanging it
+  const struct {
+    const char* what;
+    const char* name;
+    std::function<int(const char*)> make;
+    const char* reason;
+  } cases[] = {
+      {"a FIFO", "RECIPE.JNL", [](const char* name) { return mkfifo(name, 0644); }, "it is not a regular file"},
+      {"a device", "RECIPE.JNL", [](const char* name) { return symlink("/dev/zero", name); },
+       "it is not a regular file"},
+      {"a directory", "recipe.jnl", [](const char* name) { return mkdir(name, 0755); }, "Is a directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(c.make(c.name), 0);
+    EXPECT_FALSE(Records::OpenRecipeFiles());
+    EXPECT_NE(Records::LastError().find(c.name + std::string(" cannot be opened: ") + c.reason), std::string::npos)
+        << Records::LastError();
+    Records::Reset();
+    struct stat st {};
+    EXPECT_EQ(lstat(c.name, &st), 0) << "the journal was removed";
+    if (unlink(c.name) != 0) rmdir(c.name);
+    EXPECT_EQ(Snapshot(dir), before);
+  }
+  alarm(0);
+}
+
+// Files that did not open whole take no write: without the counts a new
+// recipe would be written over recipe 1.
+TEST_F(Saves, NothingIsWrittenUntilTheFilesOpenWhole) {
+  Journal::Correction correction;
+  correction.number = 2;
+  correction.recipe = RecipeImage(plumPie);
+  correction.ingredients = IngredientImage(plumPie);
+  dir.Write("RECIPE.JNL", Journal::Image(correction));
+  FileFaults::Fail(Call::Write, 1, ENOSPC, true, "RECIP1.DAT");
+  EXPECT_FALSE(Records::OpenRecipeFiles());
+  EXPECT_NE(Records::LastError().find("kept in RECIPE.JNL cannot be finished"), std::string::npos)
+      << Records::LastError();
+  FileFaults::Reset();
+  EXPECT_FALSE(Records::AddRecipe(RecipeImage(stew), IngredientImage(stew)));
+  EXPECT_FALSE(Records::AddClasses(Records::ClassKind::Class, {ClassImage("3", "Soups")}));
+  Records::Reset();
+  EXPECT_EQ(dir.Read("RECIPE.DAT").substr(0, 417), before.recipes.substr(0, 417));
+  EXPECT_EQ(dir.Read("RECIPE.CNT"), before.counts);
+  EXPECT_EQ(dir.Read("CLASS.DAT"), before.classes);
 }
 
 }  // namespace

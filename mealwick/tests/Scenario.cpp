@@ -14,18 +14,13 @@
 #include "platform/Keyboard.h"
 #include "platform/MemoryHost.h"
 #include "platform/Printer.h"
+#include "platform/Resets.h"
 #include "platform/Video.h"
 
 namespace {
 
-void ResetProgram() {
-  MemoryHost::Reset();
-  Keyboard::Reset();
-  Screen::Reset();
-  Records::Reset();
-  Paper::Reset();
-  Channel::Reset();
-}
+// Every module with state registers its own reset (platform/Resets.h).
+void ResetProgram() { Resets::RunAll(); }
 
 }  // namespace
 

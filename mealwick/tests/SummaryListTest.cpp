@@ -88,12 +88,14 @@ TEST(SummaryList, ScreenPagesHold21AndNoRecipeIsHiddenByThePause) {
   EXPECT_EQ(ListFixture::Run(s, SummaryList::ListSummary), 0);
 }
 
+// A list that fills its last page exactly ends there: no sheet holding only
+// the heading follows, also when recipes of other classes come after.
 TEST(SummaryList, PrintedPagesHold51) {
   struct Case {
     int recipes;
     std::vector<int> pages;  // recipes on each page
   };
-  for (const Case& c : {Case{60, {51, 9}}, Case{51, {51, 0}}, Case{3, {3}}}) {
+  for (const Case& c : {Case{60, {51, 9}}, Case{51, {51}}, Case{52, {51, 1}}, Case{3, {3}}}) {
     Scenario s;
     std::vector<Fixture::Recipe> recipes = Many(c.recipes);
     recipes.push_back(Plain("Other", "2", "1"));  // not listed

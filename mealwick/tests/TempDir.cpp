@@ -9,7 +9,11 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/FileFaults.h"
+
+// No fault or hook of the record-file seam outlives the test that set it.
 TempDir::TempDir() {
+  FileFaults::Reset();
   char cwd[4096];
   if (getcwd(cwd, sizeof cwd) == nullptr) throw std::runtime_error("getcwd");
   oldDir_ = cwd;
@@ -20,6 +24,7 @@ TempDir::TempDir() {
 }
 
 TempDir::~TempDir() {
+  FileFaults::Reset();
   if (chdir(oldDir_.c_str()) != 0) { /* keep going: the directory is removed by path */ }
   std::error_code ignored;
   std::filesystem::permissions(path_, std::filesystem::perms::owner_all,

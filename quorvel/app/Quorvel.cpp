@@ -1,5 +1,6 @@
 #include "app/Quorvel.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "platform/Cp437.h"
 #include "platform/Host.h"
 #include "platform/Keyboard.h"
+#include "platform/Screen.h"
 #include "setup/SetupCommand.h"
 #include "setup/set.h"
 #include "store/DataFile.h"
@@ -66,6 +68,7 @@ void DefaultEnd(int status) {
     Host::Stop();
     std::fputs(state.farewell, stdout);
     std::fflush(stdout);
+    std::fputs(state.exitMessage.c_str(), stderr);
     std::exit(status);
 }
 
@@ -76,6 +79,10 @@ void Run(void (*command)()) {
 }
 
 void BlankTopRow() { Wstring::BlankAt(0, 0, Place::kColumns); }
+
+// The file prompt goes from the work area once a data file is open, also a
+// newly started one, whose question leaves it there.
+void ClearPrompt() { misc::PaintArea(misc::AreaKind::WorkArea); }
 
 void ShowFileArea() {
     misc::DrawBaseScreen();
@@ -213,6 +220,7 @@ bool OpenAnother(int count) {
     misc::DrawBaseScreen();
     while (!file::OpenDataFile())
         if (Menu::AskYesNo("Exit the program (y/n)?", kCompleteHelpPage)) return true;
+    ClearPrompt();
     return false;
 }
 
@@ -262,6 +270,11 @@ void BreakHandler() {
     // A second Ctrl-C while the question waits is the same question.
     if (state.asking) return;
     state.asking = true;
+    // What the message line showed (a report's failure waiting for its key)
+    // comes back after a no.
+    const misc::AreaPlace line = misc::PlaceOf(MessageArea::MessageLine);
+    std::array<Screen::Cell, Screen::kColumns> shown{};
+    for (int c = 0; c < line.width && c < Screen::kColumns; ++c) shown[c] = Screen::At(line.column + c, line.row);
     misc::ShowMessage(MessageArea::MessageLine, "Ctrl-Break pressed!  Exit the program (y/n)?");
     const bool leave = Menu::YesNoKey();
     state.asking = false;
@@ -274,18 +287,29 @@ void BreakHandler() {
         EndNow(0);
         return;
     }
-    misc::ShowMessage(MessageArea::MessageLine, " ");
+    for (int c = 0; c < line.width && c < Screen::kColumns; ++c)
+        Screen::Put(line.column + c, line.row, shown[c].ch, shown[c].attr);
 }
 
 void TerminateHandler(int signal) {
-    file::WriteRescueCopy();
-    EndNow(128 + signal);
+    const file::EntryTable& own = file::OwnTable();
+    const bool needed = own.changed && own.name[0] != '\0';
+    if (file::WriteRescueCopy() || !needed) {
+        EndNow(128 + signal);
+        return;
+    }
+    // The changes are lost: an end of its own, and words for it.
+    const std::string name = Cp437::ToUtf8(std::string_view(own.name, strnlen(own.name, sizeof own.name)));
+    state.exitMessage = "quorvel: stopped by a signal; the changes to " + name + ".DAT could not be written to " +
+                        name + ".SAV and are lost.\n";
+    EndNow(kRescueFailedStatus);
 }
 
 int Run() {
     StartUp();
     for (;;) {
         if (file::OpenDataFile()) {
+            ClearPrompt();
             BlankTopRow();
             MainMenu();
             break;
@@ -307,3 +331,9 @@ void SetEndHook(void (*hook)(int status)) { state.end = hook != nullptr ? hook :
 void Reset() { state = State{}; }
 
 }  // namespace Quorvel
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("Quorvel", Resets::Level::App, Quorvel::Reset);
+}  // namespace

@@ -19,8 +19,11 @@ int Run();
 void BreakHandler();
 
 // The terminal went away or the program was told to stop: unsaved changes
-// go to name.SAV beside the data file, then the program ends.
+// go to name.SAV beside the data file, then the program ends with 128 plus
+// the signal's number; when name.SAV cannot be written the changes are
+// lost, standard error says so and the status is kRescueFailedStatus.
 void TerminateHandler(int signal);
+constexpr int kRescueFailedStatus = 3;
 
 // What the program has to tell on standard error once the terminal is given
 // back (empty when nothing): a save given up at the way out, and where the

@@ -477,3 +477,9 @@ void Reset() {
 }
 
 }  // namespace Review
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("Review", Resets::Level::App, Review::Reset);
+}  // namespace

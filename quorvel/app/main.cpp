@@ -3,34 +3,173 @@
 // file to open.
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/Quorvel.h"
 #include "platform/Files.h"
 #include "platform/Host.h"
 #include "platform/Keyboard.h"
+#include "platform/LabelSheet.h"
+#include "platform/LabelTemplate.h"
+#include "platform/Printer.h"
 #include "store/Export.h"
+#include "store/Import.h"
+#include "store/Search.h"
+#include "store/file.h"
 
 namespace {
 
-// The entries of the data file on standard output; status 1 and a message
-// when it cannot be read.
+Export::Format ExportFormat(CommandLine::Format format) {
+    switch (format) {
+        case CommandLine::Format::Json: return Export::Format::Json;
+        case CommandLine::Format::Jsonl: return Export::Format::Jsonl;
+        case CommandLine::Format::Rec: return Export::Format::Rec;
+        default: return Export::Format::Csv;
+    }
+}
+
+bool WriteOut(std::string_view text) { return std::fwrite(text.data(), 1, text.size(), stdout) == text.size(); }
+
+bool FlushOut() {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+    std::fputs("quorvel: the output cannot be written to standard output\n", stderr);
+    return false;
+}
+
+// The entries of the data files on standard output, one file after the
+// other; what a load left out, and a file that cannot be read, are told on
+// standard error (status 1 for the latter, the others still exported).
 int ExportEntries(const CommandLine::Request& request) {
-    std::string text, error;
-    const Export::Format format =
-        request.format == CommandLine::Format::Csv ? Export::Format::Csv : Export::Format::Json;
-    if (!Export::DataFile(Files::NameFromLinux(request.name), format, text, error)) {
-        std::fprintf(stderr, "quorvel: %s\n", error.c_str());
+    Export::EnterDataPath();
+    Export::Stream stream{ExportFormat(request.format), request.words.size() > 1, 0};
+    bool begun = false;  // nothing is written until a file has been read
+    bool written = true;
+    int status = 0;
+    for (const std::string& word : request.words) {
+        Export::Loaded loaded;
+        if (!Export::Load(Export::DataFileName(Files::NameFromLinux(word)), loaded)) {
+            std::fprintf(stderr, "quorvel: %s\n", loaded.error.c_str());
+            status = 1;
+            continue;
+        }
+        for (const std::string& note : loaded.notes) std::fprintf(stderr, "quorvel: %s\n", note.c_str());
+        if (!begun) written = WriteOut(Export::Begin(stream));
+        begun = true;
+        const file::EntryTable& table = file::Table();
+        for (int i = 0; i < table.count && written; ++i)
+            written = WriteOut(Export::Row(stream, table.entries[i], loaded.shown));
+    }
+    if (begun) written = written && WriteOut(Export::End(stream));
+    return FlushOut() && written ? status : 1;
+}
+
+// The rows of a file (or of standard input) into a data file.
+int ImportEntries(const CommandLine::Request& request) {
+    // More than any data file's rows can take up; a larger input is refused
+    // before it fills the memory.
+    constexpr std::size_t kMostBytes = 16u << 20;
+    const std::string& path = request.words[0];
+    const bool standardInput = path == "-";
+    const std::string label = standardInput ? "(standard input)" : path;
+    std::FILE* in = standardInput ? stdin : std::fopen(path.c_str(), "rb");
+    if (in == nullptr) {
+        std::fprintf(stderr, "quorvel: %s: %s\n", path.c_str(), std::strerror(errno));
         return 1;
     }
+    std::string bytes;
+    char buffer[65536];
+    std::size_t got = 0;
+    while (bytes.size() <= kMostBytes && (got = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes.append(buffer, got);
+    const bool failed = std::ferror(in) != 0;
+    if (!standardInput) std::fclose(in);
+    if (failed) {
+        std::fprintf(stderr, "quorvel: %s: cannot be read\n", label.c_str());
+        return 1;
+    }
+    if (bytes.size() > kMostBytes) {
+        std::fprintf(stderr, "quorvel: %s: more than 16 MiB, far more than a data file's 950 entries\n",
+                     label.c_str());
+        return 1;
+    }
+    std::string messages;
+    const Import::Format format =
+        request.importFormat == CommandLine::Format::Json ? Import::Format::Json : Import::Format::Csv;
+    const bool done =
+        Import::IntoDataFile(label, bytes, format, Files::NameFromLinux(request.words[1]), request.append, messages);
+    std::fputs(messages.c_str(), stderr);
+    return done ? 0 : 1;
+}
+
+// The entries that hold the text, across data files and directories.
+int FindEntries(const CommandLine::Request& request) {
+    Search::Query query;
+    query.text = request.findText;
+    query.field = static_cast<Search::Field>(request.field);
+    query.matchCase = request.matchCase;
+    query.recursive = request.recursive;
+    query.format = ExportFormat(request.format);
+    std::vector<std::string> paths;
+    for (const std::string& word : request.words) paths.push_back(Files::NameFromLinux(word));
+    const int status = Search::Run(
+        query, paths, WriteOut, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+    return FlushOut() ? status : Search::kTrouble;
+}
+
+// The label sheets known, one a line; what could not be read, on
+// standard error. Status 1 when none is known.
+int ListLabelSheets() {
+    std::vector<std::string> problems;
+    const std::vector<LabelTemplate::Template> sheets = LabelTemplate::All(problems);
+    for (const std::string& p : problems) std::fprintf(stderr, "quorvel: %s\n", p.c_str());
+    std::string text;
+    for (const LabelTemplate::Template& t : sheets) text += LabelTemplate::Describe(t) + "\n";
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-        std::fputs("quorvel: the export cannot be written to standard output\n", stderr);
+        std::fputs("quorvel: the list cannot be written to standard output\n", stderr);
         return 1;
     }
+    if (sheets.empty()) {
+        std::fputs("quorvel: no label sheets found (Debian: glabels-data)\n", stderr);
+        return 1;
+    }
+    return 0;
+}
+
+// The text of --help or --version on standard output; a write that fails
+// (a full disk, a closed pipe) is status 1 with a message, not a silent 0.
+int Answer(const char* text) {
+    if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) {
+        std::fputs("quorvel: the answer cannot be written to standard output\n", stderr);
+        return 1;
+    }
+    return 0;
+}
+
+// One sheet of outlines and numbers to the printer.
+int PrintLabelTest(const CommandLine::Request& request) {
+    const std::string name = request.sheet.empty() ? LabelTemplate::SheetSetting() : request.sheet;
+    if (name.empty()) {
+        std::fputs("quorvel: --label-test needs a label sheet: --label-test=SHEET, or QUORVEL_LABEL_SHEET set\n",
+                   stderr);
+        return 1;
+    }
+    LabelTemplate::Template sheet;
+    std::string error;
+    std::string_view pdf;
+    if (!LabelTemplate::Find(name, sheet, error) || !LabelSheet::TestSheet(sheet, pdf, error) ||
+        !Printer::SendDocument(pdf, error)) {
+        std::fprintf(stderr, "quorvel: %s\n", error.c_str());
+        LabelSheet::Release();
+        return 1;
+    }
+    LabelSheet::Release();
     return 0;
 }
 
@@ -43,21 +182,32 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     const CommandLine::Request request = CommandLine::Parse(argc, argv);
     switch (request.action) {
-        case CommandLine::Action::Help: std::fputs(CommandLine::Help(), stdout); return 0;
-        case CommandLine::Action::Version: std::puts("quorvel " QUORVEL_VERSION); return 0;
+        case CommandLine::Action::Help: return Answer(CommandLine::Help());
+        case CommandLine::Action::Version: return Answer("quorvel " QUORVEL_VERSION "\n");
         case CommandLine::Action::Refuse:
             std::fprintf(stderr, "quorvel: %s\n%s", request.error.c_str(), CommandLine::Usage());
             return 2;
         case CommandLine::Action::Export: return ExportEntries(request);
+        case CommandLine::Action::LabelSheets: return ListLabelSheets();
+        case CommandLine::Action::LabelTest: return PrintLabelTest(request);
+        case CommandLine::Action::Import: return ImportEntries(request);
+        case CommandLine::Action::Find: return FindEntries(request);
         case CommandLine::Action::Run: break;
     }
     if (!Host::Start()) {
-        if (isatty(0) && isatty(1)) {
-            const char* term = std::getenv("TERM");
-            std::fprintf(stderr, "quorvel: cannot use TERM=%s: a full-screen terminal is needed\n",
-                         term != nullptr ? term : "");
-        } else {
-            std::fputs("quorvel: needs a terminal: standard input and output must be a terminal\n", stderr);
+        const char* term = std::getenv("TERM");
+        switch (Host::WhyNotStarted()) {
+            case Host::StartFailure::UnknownType:
+                std::fprintf(stderr, "quorvel: cannot use TERM=%s: the terminal type is not known\n",
+                             term != nullptr ? term : "");
+                break;
+            case Host::StartFailure::NotFullScreen:
+                std::fprintf(stderr, "quorvel: cannot use TERM=%s: a full-screen terminal is needed\n",
+                             term != nullptr ? term : "");
+                break;
+            default:
+                std::fputs("quorvel: needs a terminal: standard input and output must be a terminal\n", stderr);
+                break;
         }
         return 1;
     }

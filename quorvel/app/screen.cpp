@@ -177,3 +177,9 @@ void ShowEntryLine(int index) {
 void Reset() { formMode = FormMode::None; }
 
 }  // namespace screen
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("screen", Resets::Level::App, screen::Reset);
+}  // namespace

@@ -229,3 +229,9 @@ bool CriteriaDialog() {
 void Reset() { state = State{}; }
 
 }  // namespace criteria
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("criteria", Resets::Level::Output, criteria::Reset);
+}  // namespace

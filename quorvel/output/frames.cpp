@@ -201,3 +201,9 @@ bool FramePass() {
 void Reset() { state = State{}; }
 
 }  // namespace frames
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("frames", Resets::Level::Output, frames::Reset);
+}  // namespace

@@ -7,6 +7,9 @@
 
 #include "output/report.h"
 #include "platform/Keyboard.h"
+#include "platform/LabelSheet.h"
+#include "platform/LabelTemplate.h"
+#include "platform/Printer.h"
 #include "platform/dosio.h"
 #include "toolkit/Edit.h"
 #include "toolkit/Menu.h"
@@ -49,6 +52,11 @@ struct State {
     unsigned linesPerLabel = 3;
     unsigned labelLines = 0;
     std::string failure;
+    // Labels on a label sheet (QUORVEL_LABEL_SHEET): the sheet and the
+    // label the first sheet starts at.
+    bool onSheet = false;
+    LabelTemplate::Template sheet;
+    unsigned firstLabel = 1;
 };
 
 State state;
@@ -191,6 +199,80 @@ bool OptionsBar(std::span<const Menu::MenuItem> items, Own own) {
     }
 }
 
+// A message that stays until a key is pressed (the command ends after it).
+void HoldMessage(std::string_view text) {
+    Sounds::ErrorBeep();
+    misc::ShowMessage(MessageArea::MessageLine, text);
+    misc::ShowMessage(MessageArea::HintLine, "            Press Any Key to continue.");
+    Menu::WaitKey();
+    misc::ShowMessage(MessageArea::HintLine, " ");
+    misc::ShowMessage(MessageArea::MessageLine, " ");
+}
+
+// "First label on the sheet (1-NN): " in the message line, prefilled 1:
+// ENTER takes a number from 1 to NN, another beeps; ESC asks whether the
+// output is to be cancelled. False when it is.
+bool AskFirstLabel(unsigned count) {
+    const std::string question = "First label on the sheet (1-" + std::to_string(count) + "): ";
+    const std::size_t width = std::to_string(count).size();
+    std::string digits = "1";
+    for (;;) {
+        misc::ShowMessage(MessageArea::MessageLine, question);
+        const int column = static_cast<int>(question.size());
+        Place::PutCursor(column, 24);
+        Wstring::WriteRole(ColourRole::Status, digits + std::string(width + 1 - digits.size(), ' '));
+        Place::PutCursor(column + static_cast<int>(digits.size()), 24);
+        Place::ShowCursor();
+        const keyspec::Key key = keyspec::ReadKey();
+        Place::HideCursor();
+        if (key.ordinary && key.ch >= '0' && key.ch <= '9') {
+            if (digits.size() < width) digits += static_cast<char>(key.ch);
+            else Sounds::ErrorBeep();
+        } else if ((keyspec::IsOrdinary(key, keyspec::kBackspace) || keyspec::IsExtended(key, keyspec::Left)) &&
+                   !digits.empty()) {
+            digits.pop_back();
+        } else if (keyspec::IsOrdinary(key, keyspec::kEnter)) {
+            const unsigned n = digits.empty() ? 0 : static_cast<unsigned>(std::stoul(digits));
+            if (n >= 1 && n <= count) {
+                state.firstLabel = n;
+                misc::ShowMessage(MessageArea::MessageLine, " ");
+                return true;
+            }
+            Sounds::ErrorBeep();
+        } else if (keyspec::IsOrdinary(key, keyspec::kEsc)) {
+            if (report::CancelOutput()) return false;
+        } else if (keyspec::IsExtended(key, keyspec::F1)) {
+            info::ShowHelp(kPrintingHelpPage);
+        } else {
+            Sounds::ErrorBeep();
+        }
+    }
+}
+
+// With a label sheet set, the labels go onto it: the sheet is read and the
+// first free label asked for. False when the command ends (the sheet
+// cannot be read: the message says why).
+bool SheetOptions() {
+    state.onSheet = false;
+    const std::string name = LabelTemplate::SheetSetting();
+    if (name.empty()) return true;
+    std::string error;
+    if (!LabelTemplate::Find(name, state.sheet, error)) {
+        HoldMessage(error);
+        return false;
+    }
+    if (!AskFirstLabel(static_cast<unsigned>(state.sheet.Count()))) return false;
+    state.onSheet = true;
+    return true;
+}
+
+// The most lines a label holds: the label size, and with the header line a
+// label of one line still gets its first Description.
+int SheetLines() {
+    const int n = static_cast<int>(state.linesPerLabel);
+    return report::IncludeFileNoAndSection() && n < 2 ? 2 : n;
+}
+
 }  // namespace
 
 void ShowStatusBar(std::string_view text) {
@@ -256,10 +338,28 @@ bool LabelOptions() {
     if (!go) return false;
     Menu::EraseMenu();
     misc::ShowMessage(MessageArea::MessageLine, " ");
-    return true;
+    return SheetOptions();
 }
 
 bool CheckPrinter() {
+    if (state.onSheet) {
+        // The labels go to the printer as one document at the end: nothing
+        // is sent now, the destination is only looked at.
+        if (dosio::PrinterStatus() != IoResult::ok) {
+            misc::ShowMessage(MessageArea::HintLine, "Unable to access printer.");
+            misc::ShowMessage(MessageArea::MessageLine, "Press the Space Bar to continue.");
+            Menu::WaitKey();
+            if (dosio::PrinterStatus() != IoResult::ok) return false;
+            misc::ShowMessage(MessageArea::HintLine, " ");
+            misc::ShowMessage(MessageArea::MessageLine, " ");
+        }
+        std::string error;
+        if (!LabelSheet::Begin(state.sheet, SheetLines(), static_cast<int>(state.firstLabel) - 1, error)) {
+            HoldMessage(error);
+            return false;
+        }
+        return true;
+    }
     if (!dosio::PrinterReady()) {
         misc::ShowMessage(MessageArea::HintLine, "Unable to access printer.");
         misc::ShowMessage(MessageArea::MessageLine, "Press the Space Bar to continue.");
@@ -286,10 +386,32 @@ bool PrintReportLine(const param::Entry& entry, bool groupChange) {
     return PrintedLine(&entry);
 }
 
+// A label line on the sheet: the lines are counted as on the label printer,
+// so that a line beyond the label's height is dropped alike.
+static bool SheetLabelLine(const param::Entry& entry, bool newLabel, std::string_view headerLine) {
+    const unsigned n = state.linesPerLabel;
+    if (newLabel) {
+        state.labelLines += (n - state.labelLines % n) % n;
+        LabelSheet::NewLabel();
+        if (!headerLine.empty()) {
+            LabelSheet::AddLine(headerLine);
+            ++state.labelLines;
+        }
+    }
+    if (!newLabel && state.labelLines % n == 0) {
+        Sounds::ErrorBeep();
+    } else {
+        LabelSheet::AddLine(std::string_view(entry.description, param::kDescriptionWidth));
+        ++state.labelLines;
+    }
+    return true;
+}
+
 bool PrintLabelLine(const param::Entry& entry, bool newLabel, std::string_view headerLine) {
     if (PauseCheck()) return false;
     if (state.labelLines == 0) misc::ShowMessage(MessageArea::MessageLine, " ");
     const unsigned n = state.linesPerLabel;
+    if (state.onSheet) return SheetLabelLine(entry, newLabel, headerLine);
     IoResult r = IoResult::ok;
     if (newLabel) {
         while (state.labelLines % n != 0) {
@@ -311,7 +433,14 @@ bool PrintLabelLine(const param::Entry& entry, bool newLabel, std::string_view h
         r = dosio::PrintNewLine();
         ++state.labelLines;
     }
-    return r != IoResult::noPaper || AskPrinterOffLine();
+    if (r == IoResult::noPaper) return AskPrinterOffLine();
+    // A printer that fails ends the labels as it ends a report, and says
+    // that part of them was printed.
+    if (r != IoResult::ok) {
+        Fail(r);
+        return false;
+    }
+    return true;
 }
 
 bool PauseCheck() {
@@ -354,8 +483,22 @@ bool AskPrinterOffLine() {
 
 // The job ends after the codes that put the printer back to regular print,
 // so that they belong to the report's job and start no job of their own.
-void EndJob() {
+// A cancelled report first drops what the printer does not take at once.
+// While the printer takes what is still queued the keys are heard: at the
+// end of a report they work as between lines (a pause, or a cancel that
+// drops the rest); after a cancel any key gives up the rest.
+void EndJob(bool cancelled) {
+    if (cancelled) dosio::PrintDiscard();
     if (state.smallPrint) SendCodes(kSmallPrintOff);
+    while (!dosio::PrintTaken()) {
+        if (cancelled) {
+            keyspec::ReadKey();
+        } else if (!PauseCheck()) {
+            continue;
+        }
+        dosio::PrintDiscard();
+        break;
+    }
     dosio::PrintDone();
     if (dosio::PrintJobFailed() && state.failure.empty()) {
         // A job the destination refused (lp without a default printer or
@@ -366,7 +509,21 @@ void EndJob() {
     }
 }
 
+// The labels drawn go to the printer as one document; none, no job.
+void EndSheet() {
+    std::string_view pdf;
+    std::string error;
+    if (LabelSheet::Labels() > 0 &&
+        (!LabelSheet::Finish(pdf, error) || !Printer::SendDocument(pdf, error)) && state.failure.empty())
+        state.failure = error.empty() ? "Printer off-line: the labels were not printed." : error;
+    LabelSheet::Release();
+}
+
 void EndPrinting() {
+    if (state.onSheet) {
+        EndSheet();
+        return;
+    }
     if (report::Mode() == 'L' && state.labelLines > 0) {
         while (state.labelLines % state.linesPerLabel != 0) {
             dosio::PrintNewLine();
@@ -376,10 +533,17 @@ void EndPrinting() {
     } else {
         PageEnd();
     }
-    EndJob();
+    EndJob(false);
 }
 
-void ResetPrinter() { EndJob(); }
+void ResetPrinter() {
+    // A cancelled sheet is not printed: nothing of it has gone out yet.
+    if (state.onSheet) {
+        LabelSheet::Release();
+        return;
+    }
+    EndJob(true);
+}
 
 std::string_view Failure() { return state.failure; }
 unsigned PageLength() { return state.pageLength; }
@@ -387,6 +551,8 @@ unsigned PageNumber() { return state.pageNumber; }
 bool PageNumbersOn() { return state.pageNumbersOn; }
 bool SmallPrint() { return state.smallPrint; }
 unsigned LinesPerLabel() { return state.linesPerLabel; }
+bool OnSheet() { return state.onSheet; }
+unsigned FirstLabel() { return state.firstLabel; }
 
 void ResetForCommand() { state = State{}; }
 
@@ -396,3 +562,9 @@ void Reset() {
 }
 
 }  // namespace printout
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("printout", Resets::Level::Output, printout::Reset);
+}  // namespace

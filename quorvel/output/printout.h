@@ -56,6 +56,10 @@ unsigned PageNumber();
 bool PageNumbersOn();
 bool SmallPrint();
 unsigned LinesPerLabel();
+// Labels go onto the label sheet QUORVEL_LABEL_SHEET names, the first
+// sheet starting at this label (counted from 1).
+bool OnSheet();
+unsigned FirstLabel();
 
 // The start of an Output command (the header text stays).
 void ResetForCommand();

@@ -44,6 +44,8 @@ struct State {
     bool fileOpen = false;
     dosio::FileHandle file = 0;
     std::string pending;                   // file bytes not yet written
+    std::uint32_t flushed = 0;             // bytes of the file written whole
+    std::uint32_t lineEnd = 0;             // where the last whole line written ends
     IoResult fileFailure = IoResult::ok;   // the first failed write
     bool haveLast = false;
     param::Entry last{};
@@ -55,19 +57,21 @@ struct State {
 
 State state;
 
-// What went wrong with a file, in words.
+// What went wrong with a report file, in the file layer's words; the
+// results that say nothing about writing a file (a file not found, a bad
+// handle, no memory) are a write error.
 std::string_view Cause(IoResult r) {
     switch (r) {
-        case IoResult::incomplete: return "Disk full";
-        case IoResult::writeProtected: return "Disk write-protected";
-        case IoResult::dataError: return "Write fault";
-        case IoResult::notReady: return "Drive not ready";
-        case IoResult::accessDenied: return "Access denied";
-        case IoResult::noPath: return "Path not found";
-        case IoResult::tooManyFiles: return "Too many files open";
-        case IoResult::badDrive: return "No such drive";
-        case IoResult::generalFailure: return "Disk failure";
-        default: return "Write error";
+        case IoResult::incomplete:
+        case IoResult::writeProtected:
+        case IoResult::dataError:
+        case IoResult::notReady:
+        case IoResult::accessDenied:
+        case IoResult::noPath:
+        case IoResult::tooManyFiles:
+        case IoResult::badDrive:
+        case IoResult::generalFailure: return dosio::Words(r, true);
+        default: return dosio::Words(IoResult::failed, true);
     }
 }
 
@@ -93,6 +97,24 @@ bool Flush() {
     if (state.pending.empty()) return true;
     const IoResult r = dosio::WriteBlock(
         state.file, {reinterpret_cast<const std::uint8_t*>(state.pending.data()), state.pending.size()});
+    // Where the last whole line of what reached the file ends: a full disk
+    // takes part of the bytes, and the file is later cut back to there.
+    std::size_t landed = state.pending.size();
+    std::size_t whole = landed;  // the bytes a line end is looked for in
+    if (r == IoResult::incomplete) {
+        dosio::FilePosition at;
+        landed = dosio::GetPosition(state.file, at) == IoResult::ok && at.Value() >= state.flushed
+                     ? std::min<std::size_t>(at.Value() - state.flushed, state.pending.size())
+                     : 0;
+        // The end byte needs a place on the full disk: a line that ends
+        // right at the end of what landed goes too.
+        whole = landed > 0 ? landed - 1 : 0;
+    }
+    if (r == IoResult::ok || r == IoResult::incomplete) {
+        const std::size_t crlf = std::string_view(state.pending.data(), whole).rfind("\r\n");
+        if (crlf != std::string_view::npos) state.lineEnd = state.flushed + static_cast<std::uint32_t>(crlf + 2);
+        state.flushed += static_cast<std::uint32_t>(landed);
+    }
     state.pending.clear();
     if (r != IoResult::ok) state.fileFailure = r;
     return r == IoResult::ok;
@@ -104,9 +126,17 @@ void EndFile() {
     if (state.fileFailure == IoResult::ok) {
         state.pending.push_back(kEndByte);
         Flush();
-    } else {
+    }
+    if (state.fileFailure != IoResult::ok) {
         // What could not be written is gone; the file still gets its end.
+        // On a full disk the file is cut back to its last whole line, which
+        // frees the place for the end byte.
         state.pending.clear();
+        if (state.fileFailure == IoResult::incomplete) {
+            const dosio::FilePosition cut{static_cast<std::uint16_t>(state.lineEnd >> 16),
+                                          static_cast<std::uint16_t>(state.lineEnd & 0xFFFF)};
+            if (dosio::SetPosition(state.file, cut) == IoResult::ok) dosio::CutFile(state.file);
+        }
         dosio::WriteChar(state.file, kEndByte);
     }
     const IoResult closed = dosio::Close(state.file);
@@ -281,6 +311,7 @@ bool AskOutputFile() {
     }
     state.fileOpen = true;
     state.pending.clear();
+    state.flushed = state.lineEnd = 0;
     state.fileFailure = IoResult::ok;
     return true;
 }
@@ -407,3 +438,9 @@ void Reset() {
 }
 
 }  // namespace report
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("report", Resets::Level::Output, report::Reset);
+}  // namespace

@@ -96,6 +96,10 @@ bool MultiRun() {
         }
     }
     file::PutTableBack();
+    // The open data file's drive and directory are current again, whatever
+    // the report file's prompt changed to: the next file prompt lists them.
+    const file::EntryTable& open = file::Table();
+    if (open.drive != 0) GoTo(open.drive, open.directory);
     return done;
 }
 
@@ -136,3 +140,9 @@ bool RunOutput() {
 void Reset() { state = State{}; }
 
 }  // namespace run
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("run", Resets::Level::Output, run::Reset);
+}  // namespace

@@ -247,3 +247,9 @@ bool EntrySelected(const param::Entry& entry) {
 void Reset() { state = State{}; }
 
 }  // namespace selection
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("selection", Resets::Level::Output, selection::Reset);
+}  // namespace

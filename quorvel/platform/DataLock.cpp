@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/FileFaults.h"
 #include "platform/Files.h"
 
 namespace DataLock {
@@ -38,7 +39,13 @@ Result Lock(std::string_view name, int& fd) {
     if (opened < 0) return Result::Unavailable;
     int rc = 0;
     do {
-        rc = flock(opened, LOCK_EX | LOCK_NB);
+        const int refused = FileFaults::Before(FileFaults::Call::Lock);
+        if (refused != 0) {
+            errno = refused;
+            rc = -1;
+        } else {
+            rc = flock(opened, LOCK_EX | LOCK_NB);
+        }
     } while (rc != 0 && errno == EINTR);
     if (rc != 0) {
         const bool busy = errno == EWOULDBLOCK;
@@ -76,3 +83,9 @@ void Commit(bool replaced) {
 }
 
 }  // namespace DataLock
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("DataLock", Resets::Level::Platform, DataLock::Release);
+}  // namespace

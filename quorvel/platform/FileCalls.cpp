@@ -60,6 +60,19 @@ int SysUnlink(const std::string& path) {
     return unlink(path.c_str());
 }
 
+int SysTruncate(int fd, off_t length) {
+    if (Refused(Call::Truncate)) return -1;
+    return ftruncate(fd, length);
+}
+int SysStat(const std::string& path, struct stat& st) {
+    if (Refused(Call::Stat)) return -1;
+    return stat(path.c_str(), &st);
+}
+int SysOpenDirectory(const std::string& path) {
+    if (Refused(Call::DirectoryOpen)) return -1;
+    return open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
 int OpenRetrying(const char* path, int flags, mode_t mode) {
     int fd;
     do {

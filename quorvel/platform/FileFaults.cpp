@@ -53,3 +53,9 @@ void Reached(Step step) {
 void Reset() { state = State{}; }
 
 }  // namespace FileFaults
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("FileFaults", Resets::Level::Platform, FileFaults::Reset);
+}  // namespace

@@ -1,5 +1,6 @@
 // A seam in the file services, for tests. Every Linux call that the file
-// services make on a file or a directory is counted by kind, and a chosen
+// services (and the data file's lock) make on a file or a directory is
+// counted by kind, and a chosen
 // call can be made to fail with a chosen error number, as if the system had
 // refused it: the third fsync, every link (a file system without hard
 // links), the next write (a full disk). A hook called before every call lets
@@ -22,8 +23,12 @@ enum class Call {
     Rename,
     Link,
     Unlink,
+    Truncate,       // a file cut at a position
+    Stat,           // the mode and kind of a file inside a replace
+    DirectoryOpen,  // open of a directory for its sync
+    Lock,           // flock of the data file (open and lock)
 };
-constexpr int kCalls = 9;
+constexpr int kCalls = 13;
 
 // The nth call of the kind from now on (1: the next one) fails with err;
 // with onward set every call from the nth on fails. A later Fail of the same

@@ -236,3 +236,9 @@ std::string LinuxPath(std::string_view name) {
 }
 
 }  // namespace Files
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("FileNames", Resets::Level::Platform, [] { Files::state = Files::State{}; });
+}  // namespace

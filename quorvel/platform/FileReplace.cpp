@@ -20,7 +20,7 @@ using FileFaults::Call;
 // Makes a change of names in the directory of path durable. False (errno
 // set) when that cannot be done.
 bool SyncDirectory(const std::string& path) {
-    const int fd = open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = SysOpenDirectory(DirectoryOf(path));
     if (fd < 0) return false;
     int synced = SysSync(fd, Call::DirectorySync);
     // A file system that cannot sync a directory keeps its names at once.
@@ -134,41 +134,69 @@ Outcome Delete(std::string_view name) {
     return Outcome{};
 }
 
+namespace {
+
+// A target that is a symbolic link is replaced through it: the new file
+// (and the backup, when there is one) go beside the file the link leads to,
+// so that the new one can take that file's name in one step.
+Outcome ThroughLinks(std::string& freshPath, std::string& targetPath, std::string* backupPath) {
+    std::string real;
+    if (!FollowLinks(targetPath, real)) return Dos(Error::PathNotFound);
+    if (real == targetPath) return Outcome{};
+    const std::string freshThere = WithExtensionOf(real, freshPath);
+    if (backupPath != nullptr) *backupPath = WithExtensionOf(real, *backupPath);
+    if (SysRename(freshPath, freshThere) != 0) {
+        if (errno != EXDEV) return FromErrno(errno, Doing::Naming);
+        const Outcome copied = CopyFile(freshPath, freshThere, 0666);
+        if (!copied.Ok()) return copied;
+        SysUnlink(freshPath);
+    }
+    freshPath = freshThere;
+    targetPath = real;
+    return Outcome{};
+}
+
+// The target's mode, when it is there (old.st_mode 0 when it is not). A
+// target that cannot be looked at is a failure: replacing it blind could
+// lose its backup.
+Outcome LookAt(const std::string& targetPath, struct stat& old) {
+    old = {};
+    if (SysStat(targetPath, old) == 0) return Outcome{};
+    old = {};
+    return errno == ENOENT ? Outcome{} : FromErrno(errno, Doing::Naming);
+}
+
+}  // namespace
+
 Outcome Replace(std::string_view fresh, std::string_view target, std::string_view backup) {
     std::string freshPath, targetPath, backupPath;
     Outcome failure;
     if (!Resolve(fresh, false, freshPath, failure)) return failure;
     if (!Resolve(target, true, targetPath, failure)) return failure;
     if (!Resolve(backup, true, backupPath, failure)) return failure;
-    std::string real;
-    if (!FollowLinks(targetPath, real)) return Dos(Error::PathNotFound);
-    if (real != targetPath) {
-        // A target that is a symbolic link is replaced through it: the new
-        // file and the backup go beside the file the link leads to, so that
-        // the new one can take that file's name in one step.
-        const std::string freshThere = WithExtensionOf(real, freshPath);
-        backupPath = WithExtensionOf(real, backupPath);
-        if (SysRename(freshPath, freshThere) != 0) {
-            if (errno != EXDEV) return FromErrno(errno, Doing::Naming);
-            const Outcome copied = CopyFile(freshPath, freshThere, 0666);
-            if (!copied.Ok()) return copied;
-            SysUnlink(freshPath);
-        }
-        freshPath = freshThere;
-        targetPath = real;
-    }
+    const Outcome linked = ThroughLinks(freshPath, targetPath, &backupPath);
+    if (!linked.Ok()) return linked;
     struct stat old {};
-    if (stat(targetPath.c_str(), &old) == 0) {
+    const Outcome looked = LookAt(targetPath, old);
+    if (!looked.Ok()) return looked;
+    if (old.st_mode != 0) {
         // The old contents take the backup name while they keep their own:
         // a second name for them, or where the file system has no hard links
-        // a copy on the disk. Until the new file has the target's name the
-        // old contents stay where they are.
+        // a copy on the disk, made whole under a name of its own first so
+        // that the backup name never holds part of it. Until the new file
+        // has the target's name the old contents stay where they are.
         const mode_t mode = old.st_mode & 07777;
         if (Exists(backupPath) && SysUnlink(backupPath) != 0) return FromErrno(errno, Doing::Naming);
         if (SysLink(targetPath, backupPath) != 0) {
             if (!NoHardLinks(errno)) return FromErrno(errno, Doing::Naming);
-            const Outcome copied = CopyFile(targetPath, backupPath, mode);
+            const std::string partial = backupPath + "~";
+            const Outcome copied = CopyFile(targetPath, partial, mode);
             if (!copied.Ok()) return copied;
+            if (SysRename(partial, backupPath) != 0) {
+                const Outcome o = FromErrno(errno, Doing::Naming);
+                unlink(partial.c_str());
+                return o;
+            }
         }
         // The new file keeps the old one's mode (a read-only data file
         // stays read-only).
@@ -188,6 +216,12 @@ Outcome RenameOver(std::string_view fresh, std::string_view target) {
     Outcome failure;
     if (!Resolve(fresh, false, freshPath, failure)) return failure;
     if (!Resolve(target, true, targetPath, failure)) return failure;
+    const Outcome linked = ThroughLinks(freshPath, targetPath, nullptr);
+    if (!linked.Ok()) return linked;
+    struct stat old {};
+    const Outcome looked = LookAt(targetPath, old);
+    if (!looked.Ok()) return looked;
+    if (old.st_mode != 0) chmod(freshPath.c_str(), old.st_mode & 07777);
     if (SysRename(freshPath, targetPath) != 0) return FromErrno(errno, Doing::Naming);
     if (!SyncDirectory(targetPath)) return FromErrno(errno, Doing::Writing);
     return Outcome{};

@@ -11,6 +11,8 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/FileFaults.h"
 #include "platform/FilesInternal.h"
@@ -34,8 +36,15 @@ constexpr std::size_t kBufferSize = 65536;
 // on the disk by the time its close waits for all of it.
 constexpr std::size_t kWriteBehind = 256 * 1024;
 
+// A file held in memory (MountInMemory); shared with the handles reading it.
+struct Mounted {
+    std::string name;
+    std::shared_ptr<const std::string> bytes;
+};
+
 struct Slot {
     int fd = -1;
+    std::shared_ptr<const std::string> memory;  // a file held in memory: read from here, no fd
     bool written = false;
     // The file's bytes from bufferStart (-1: a file without positions), of
     // which filled are held and next is the next to be read. While bytes
@@ -50,6 +59,7 @@ struct Slot {
 
 struct State {
     std::array<Slot, kSlots> slots{};
+    std::vector<Mounted> mounted;
 };
 
 State state;
@@ -57,20 +67,45 @@ State state;
 Slot* SlotOf(Handle handle) {
     if (handle < kFirstHandle || handle >= kFirstHandle + kSlots) return nullptr;
     Slot& slot = state.slots[handle - kFirstHandle];
-    return slot.fd < 0 ? nullptr : &slot;
+    return slot.fd < 0 && !slot.memory ? nullptr : &slot;
 }
 
-Outcome Adopt(int fd, Handle& handle) {
+Outcome Adopt(int fd, Handle& handle, std::shared_ptr<const std::string> memory = nullptr) {
     for (int i = 0; i < kSlots; ++i) {
-        if (state.slots[i].fd < 0) {
+        if (state.slots[i].fd < 0 && !state.slots[i].memory) {
             state.slots[i] = Slot{};
             state.slots[i].fd = fd;
+            state.slots[i].memory = std::move(memory);
             handle = static_cast<Handle>(kFirstHandle + i);
             return Outcome{};
         }
     }
-    close(fd);
+    if (fd >= 0) close(fd);
     return Dos(Error::TooManyFiles);
+}
+
+// The bytes mounted for name's last part, or none.
+std::shared_ptr<const std::string> MountedFor(std::string_view name) {
+    if (state.mounted.empty()) return nullptr;
+    const std::size_t cut = name.find_last_of("\\/:");
+    const std::string_view last = cut == std::string_view::npos ? name : name.substr(cut + 1);
+    for (const Mounted& m : state.mounted) {
+        if (m.name.size() != last.size()) continue;
+        bool same = true;
+        for (std::size_t i = 0; i < last.size() && same; ++i) same = Fold(m.name[i]) == Fold(last[i]);
+        if (same) return m.bytes;
+    }
+    return nullptr;
+}
+
+// A read of a file held in memory: its bytes serve as one buffer that holds
+// the whole file.
+void ReadMemory(Slot& slot, unsigned char* bytes, std::uint16_t count, std::uint16_t& actual) {
+    const std::string& all = *slot.memory;
+    const std::size_t n = slot.next < all.size() ? std::min<std::size_t>(count, all.size() - slot.next) : 0;
+    if (n > 0) std::memcpy(bytes, all.data() + slot.next, n);
+    slot.next += n;
+    actual = static_cast<std::uint16_t>(n);
 }
 
 // The descriptor goes back to where the reads have got to and the buffer
@@ -89,7 +124,10 @@ Outcome OpenRegular(const std::string& path, int flags, mode_t mode, int& fd) {
     fd = OpenRetrying(path.c_str(), flags | O_NONBLOCK | O_NOCTTY, mode);
     if (fd < 0) {
         // ENXIO: a FIFO without a reader, a socket, a device that is not there.
-        return errno == ENXIO ? Dos(Error::AccessDenied) : FromErrno(errno, Doing::Naming);
+        if (errno == ENXIO) return Dos(Error::AccessDenied);
+        // EEXIST: a create of a new file only (O_EXCL) met one.
+        if (errno == EEXIST) return Dos(Error::FileExists);
+        return FromErrno(errno, Doing::Naming);
     }
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -111,6 +149,9 @@ Outcome Open(std::string_view name, int mode, Handle& handle) {
         case 2: flags = O_RDWR; break;
         default: return Dos(Error::InvalidFunction);  // "invalid access code" in DOS terms
     }
+    if (mode == 0) {
+        if (std::shared_ptr<const std::string> memory = MountedFor(name)) return Adopt(-1, handle, std::move(memory));
+    }
     std::string path;
     Outcome failure;
     if (!Resolve(name, false, path, failure)) {
@@ -127,23 +168,39 @@ Outcome Open(std::string_view name, int mode, Handle& handle) {
     return Adopt(fd, handle);
 }
 
-Outcome Create(std::string_view name, Handle& handle) {
+namespace {
+
+// Create and CreateNew: the flags say whether an existing file is emptied
+// or left alone.
+Outcome CreateWith(std::string_view name, int flags, Handle& handle) {
     std::string path;
     Outcome failure;
     if (!Resolve(name, true, path, failure)) return failure;
+    const bool exists = Exists(path);
+    if (exists && (flags & O_EXCL) != 0) return Dos(Error::FileExists);
     // A name DOS refuses makes no new file: DOS's answer is "path not found".
-    if (!Exists(path) && !MayCreate(name, path)) return Dos(Error::PathNotFound);
+    if (!exists && !MayCreate(name, path)) return Dos(Error::PathNotFound);
     int fd = -1;
-    const Outcome opened = OpenRegular(path, O_RDWR | O_CREAT | O_TRUNC, 0666, fd);
+    const Outcome opened = OpenRegular(path, O_RDWR | O_CREAT | flags, 0666, fd);
     if (!opened.Ok()) return opened;
     const Outcome adopted = Adopt(fd, handle);
     if (adopted.Ok()) state.slots[handle - kFirstHandle].written = true;
     return adopted;
 }
 
+}  // namespace
+
+Outcome Create(std::string_view name, Handle& handle) { return CreateWith(name, O_TRUNC, handle); }
+
+Outcome CreateNew(std::string_view name, Handle& handle) { return CreateWith(name, O_EXCL, handle); }
+
 Outcome Close(Handle handle) {
     Slot* slot = SlotOf(handle);
     if (slot == nullptr) return Dos(Error::InvalidHandle);
+    if (slot->memory) {
+        *slot = Slot{};
+        return Outcome{};
+    }
     Outcome result;
     if (slot->written && SysSync(slot->fd, Call::FileSync) != 0 && errno != EINVAL && errno != EROFS)
         result = FromErrno(errno, Doing::Writing);
@@ -158,6 +215,10 @@ Outcome Read(Handle handle, void* buffer, std::uint16_t count, std::uint16_t& ac
     Slot* slot = SlotOf(handle);
     if (slot == nullptr) return Dos(Error::InvalidHandle);
     auto* bytes = static_cast<unsigned char*>(buffer);
+    if (slot->memory) {
+        ReadMemory(*slot, bytes, count, actual);
+        return Outcome{};
+    }
     while (actual < count) {
         if (slot->next < slot->filled) {
             const std::size_t n = std::min<std::size_t>(count - actual, slot->filled - slot->next);
@@ -187,6 +248,7 @@ Outcome Write(Handle handle, const void* buffer, std::uint16_t count, std::uint1
     written = 0;
     Slot* slot = SlotOf(handle);
     if (slot == nullptr) return Dos(Error::InvalidHandle);
+    if (slot->memory) return Dos(Error::AccessDenied);  // held in memory: opened for reading
     if (!Unbuffer(*slot)) return FromErrno(errno, Doing::Writing);
     slot->written = true;
     const auto* bytes = static_cast<const unsigned char*>(buffer);
@@ -213,6 +275,21 @@ Outcome Write(Handle handle, const void* buffer, std::uint16_t count, std::uint1
     return Outcome{};
 }
 
+Outcome Truncate(Handle handle) {
+    Slot* slot = SlotOf(handle);
+    if (slot == nullptr) return Dos(Error::InvalidHandle);
+    if (!Unbuffer(*slot)) return FromErrno(errno, Doing::Writing);
+    const off_t at = lseek(slot->fd, 0, SEEK_CUR);
+    if (at < 0) return FromErrno(errno, Doing::Writing);
+    slot->written = true;
+    int rc;
+    do {
+        rc = SysTruncate(slot->fd, at);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) return errno == EBADF || errno == EINVAL ? Dos(Error::AccessDenied) : FromErrno(errno, Doing::Writing);
+    return Outcome{};
+}
+
 Outcome Seek(Handle handle, std::int32_t offset, int whence, std::uint32_t& position) {
     Slot* slot = SlotOf(handle);
     if (slot == nullptr) return Dos(Error::InvalidHandle);
@@ -222,6 +299,16 @@ Outcome Seek(Handle handle, std::int32_t offset, int whence, std::uint32_t& posi
         case 1: how = SEEK_CUR; break;
         case 2: how = SEEK_END; break;
         default: return Dos(Error::InvalidFunction);
+    }
+    if (slot->memory) {
+        const std::int64_t base = how == SEEK_SET ? 0 : how == SEEK_CUR ? static_cast<std::int64_t>(slot->next)
+                                                                        : static_cast<std::int64_t>(slot->memory->size());
+        const std::int64_t to = base + offset;
+        if (to < 0) return Dos(Error::InvalidFunction);  // before the start, as lseek's EINVAL
+        if (to > static_cast<std::int64_t>(UINT32_MAX)) return Dos(Error::InvalidFunction);
+        slot->next = static_cast<std::size_t>(to);
+        position = static_cast<std::uint32_t>(to);
+        return Outcome{};
     }
     // A position among the bytes held needs no system call.
     if (slot->filled > 0 && slot->bufferStart >= 0 && how != SEEK_END) {
@@ -241,13 +328,32 @@ Outcome Seek(Handle handle, std::int32_t offset, int whence, std::uint32_t& posi
     return Outcome{};
 }
 
+void MountInMemory(std::string_view name, std::string_view bytes) {
+    auto held = std::make_shared<const std::string>(bytes);
+    for (Mounted& m : state.mounted) {
+        if (m.name == name) {
+            m.bytes = std::move(held);
+            return;
+        }
+    }
+    state.mounted.push_back(Mounted{std::string(name), std::move(held)});
+}
+
 void Reset() {
     for (Slot& slot : state.slots) {
+        if (slot.fd < 0 && !slot.memory) continue;  // free, and as a closed slot is left
         if (slot.fd >= 0) close(slot.fd);
         slot = Slot{};
     }
+    state.mounted.clear();
     SetUtf8Names(true);
     FileFaults::Reset();
 }
 
 }  // namespace Files
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("Files", Resets::Level::Platform, Files::Reset);
+}  // namespace

@@ -37,6 +37,7 @@ constexpr std::uint16_t InvalidData = 13;
 constexpr std::uint16_t InvalidDrive = 15;
 constexpr std::uint16_t NotSameDevice = 17;
 constexpr std::uint16_t NoMoreFiles = 18;
+constexpr std::uint16_t FileExists = 80;
 constexpr std::uint16_t GeneralFailure = 31;  // anything without a DOS name
 }  // namespace Error
 
@@ -68,6 +69,12 @@ Outcome Open(std::string_view name, int mode, Handle& handle);
 // Creates a file, or truncates an existing one, for reading and writing.
 Outcome Create(std::string_view name, Handle& handle);
 
+// Creates a file that is not there yet, for reading and writing; a file of
+// that name (in any letter case) is left as it is and the outcome is "file
+// exists". The check and the create are one step, so nothing that appears
+// meanwhile is ever emptied.
+Outcome CreateNew(std::string_view name, Handle& handle);
+
 // Closes a handle; a file that was written is flushed to the disk first.
 Outcome Close(Handle handle);
 
@@ -75,6 +82,10 @@ Outcome Close(Handle handle);
 // without an error and with fewer bytes written, as DOS does.
 Outcome Read(Handle handle, void* buffer, std::uint16_t count, std::uint16_t& actual);
 Outcome Write(Handle handle, const void* buffer, std::uint16_t count, std::uint16_t& written);
+
+// The file ends at the current position: what lies after it is cut off
+// (DOS does this for a write of no bytes).
+Outcome Truncate(Handle handle);
 
 // Moves the file pointer: whence 0 from the start, 1 from the current
 // position, 2 from the end; position receives the new offset.
@@ -113,6 +124,12 @@ Outcome ChangeDirectory(std::string_view path);
 // found" when the directory does not exist.
 Outcome Search(std::string_view pattern, const std::function<bool(std::string_view name)>& visit);
 
+// The subdirectories of directory (empty: the current one), without hidden
+// ones and without symbolic links, in the order the directory holds them;
+// visit gets the bare name and returns false to stop. "Path not found" when
+// the directory does not exist.
+Outcome Subdirectories(std::string_view directory, const std::function<bool(std::string_view name)>& visit);
+
 // True when name (a bare file name) matches a wildcard pattern as Search
 // matches it.
 bool Matches(std::string_view pattern, std::string_view name);
@@ -130,8 +147,17 @@ std::string NameFromLinux(std::string_view name);
 // finds it; empty when there is none.
 std::string LinuxPath(std::string_view name);
 
-// Closes every handle still open, goes back to UTF-8 names and clears the
-// fault seam (for tests and at exit).
+// A file held in memory in place of the disk, for readers fed bytes that are
+// not on the disk (fuzzing, tests): while it is mounted, opening for reading
+// any name whose last part is name (in any letter case) reads these bytes,
+// and nothing on the disk is looked at. It is read only: writing through its
+// handle is refused, and creating, renaming or deleting a file of its name
+// goes to the disk as ever. Mounting a name again replaces its bytes (a
+// handle already open keeps reading the old ones until it is closed).
+void MountInMemory(std::string_view name, std::string_view bytes);
+
+// Closes every handle still open, goes back to UTF-8 names, unmounts the
+// files held in memory and clears the fault seam (for tests and at exit).
 void Reset();
 
 }  // namespace Files

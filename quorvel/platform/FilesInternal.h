@@ -3,6 +3,7 @@
 // seam, the DOS names resolved to Linux paths, and the outcomes they build.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -27,6 +28,9 @@ int SysClose(int fd);
 int SysRename(const std::string& from, const std::string& to);
 int SysLink(const std::string& from, const std::string& to);
 int SysUnlink(const std::string& path);
+int SysTruncate(int fd, off_t length);
+int SysStat(const std::string& path, struct stat& st);
+int SysOpenDirectory(const std::string& path);
 int OpenRetrying(const char* path, int flags, mode_t mode = 0);
 
 // The program's names and the Linux paths they stand for (FileNames.cpp).

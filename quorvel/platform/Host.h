@@ -13,6 +13,15 @@ namespace Host {
 // no terminal to take over.
 bool Start();
 
+// Why the last Start failed.
+enum class StartFailure {
+    None,
+    NoTerminal,       // standard input or output is not a terminal
+    UnknownType,      // the terminal type (TERM) is not known to the system
+    NotFullScreen,    // the terminal cannot place the cursor (TERM=dumb)
+};
+StartFailure WhyNotStarted();
+
 // Gives the terminal back as it was; safe to call more than once.
 void Stop();
 

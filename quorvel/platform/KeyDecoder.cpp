@@ -411,3 +411,9 @@ bool Next(Host::Input& input) {
 }
 
 }  // namespace KeyDecoder
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("KeyDecoder", Resets::Level::Platform, KeyDecoder::Reset);
+}  // namespace

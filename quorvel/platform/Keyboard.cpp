@@ -85,6 +85,24 @@ void CheckSignals() {
     }
 }
 
+Key ReadTyped() {
+    std::deque<Pending> prefilled;
+    while (!state.pending.empty() && state.pending.front().prefilled) {
+        prefilled.push_back(state.pending.front());
+        state.pending.pop_front();
+    }
+    const Key key = Read();
+    state.pending.insert(state.pending.begin(), prefilled.begin(), prefilled.end());
+    return key;
+}
+
+bool Look() {
+    CheckStop();
+    while (Take(0)) {
+    }
+    return !state.pending.empty();
+}
+
 void Discard() {
     state.pending.clear();
     while (Take(0)) state.pending.clear();
@@ -103,3 +121,9 @@ void SetTerminateHook(void (*hook)(int)) { state.terminateHook = hook; }
 void Reset() { state = State{}; }
 
 }  // namespace Keyboard
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("Keyboard", Resets::Level::Platform, Keyboard::Reset);
+}  // namespace

@@ -49,11 +49,22 @@ bool Waiting(int timeoutMs = 0);
 // stay waiting for the next Read.
 void CheckSignals();
 
+// Waits for a key typed at the keyboard, leaving the keys pre-filled from
+// the command line (if any are left) to be read after it.
+Key ReadTyped();
+
 // The first half of CheckSignals: a hangup or a request to stop that has
 // arrived is acted on at once; the keyboard is not looked at. For waits
 // inside a platform service (the printer waiting for its destination to take
 // more), where keys must wait for the program's own points.
 void CheckStop();
+
+// For waits inside a platform service that may last (the printer waiting
+// for a destination that takes nothing): a hangup or a stop is acted on at
+// once, a Ctrl-C typed meanwhile runs the break hook, and the keys typed are
+// taken and stay waiting for the next Read. True when a key is waiting, so
+// that the wait can end and the program's own point act on it.
+bool Look();
 
 // Throws away every key typed ahead.
 void Discard();

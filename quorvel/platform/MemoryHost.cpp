@@ -145,6 +145,8 @@ namespace Host {
 
 bool Start() { return true; }
 
+StartFailure WhyNotStarted() { return StartFailure::None; }
+
 void Stop() {}
 
 bool HasColour() { return MemoryHost::state.colour; }
@@ -206,3 +208,9 @@ void ToneOn(unsigned hz) { MemoryHost::state.tones.push_back({MemoryHost::state.
 void ToneOff() { MemoryHost::state.tones.push_back({MemoryHost::state.now, 0}); }
 
 }  // namespace Host
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("MemoryHost", Resets::Level::Platform, MemoryHost::Reset);
+}  // namespace

@@ -30,7 +30,11 @@ namespace {
 
 constexpr const char* kVariable = "QUORVEL_PRINTER";
 constexpr const char* kDocumentCommand = "lp -o document-format=application/pdf -o print-scaling=none";
-constexpr std::size_t kFlushAt = 4096;
+// Bytes gathered before they are handed on, and the most a pipe (to a
+// command, or a FIFO) holds ahead of the printer: together about a page of
+// a report, so that a pause or a cancel stops the paper soon.
+constexpr std::size_t kFlushAt = 512;
+constexpr int kPipeBytes = 4096;
 
 // While the destination takes nothing the printer looks for a hangup or a
 // stop this often; a signal usually cuts the wait short at once.
@@ -65,10 +69,19 @@ struct Job {
     std::string pending;
     TextState text;
     // The printer is waiting for the destination (to take bytes, or for the
-    // command to end) and has just looked for a hangup or a stop: if the
+    // command to end) and is looking at the keyboard and the signals: if the
     // program ends from there, the destination is known to be stuck.
     bool waiting = false;
 };
+
+// How a wait for the destination ends.
+enum class Waiting {
+    Deadline,  // at the deadline (the program's end)
+    Keys,      // when a key is waiting: the program's own point acts on it
+    Hear,      // only when the destination is done; keys stay waiting
+};
+
+enum class Delivery { Done, Failed, KeyWaiting };
 
 struct State {
     Job job;
@@ -156,6 +169,8 @@ bool StartCommand(Job& job) {
         _exit(127);
     }
     close(fds[0]);
+    // A small pipe: what the command has not read yet is about a page.
+    fcntl(fds[1], F_SETPIPE_SZ, kPipeBytes);
     job.fd = fds[1];
     job.pid = pid;
     return true;
@@ -178,11 +193,13 @@ int NextWaitMs(std::int64_t deadline) {
 
 // Between two waits without a deadline: a hangup or a stop ends the program
 // now (the rescue copy, the terminal given back), however long the
-// destination would still take.
-void HearStop(Job& job) {
+// destination would still take, and a Ctrl-C brings its question. True when
+// a key is waiting.
+bool Listen(Job& job) {
     job.waiting = true;
-    Keyboard::CheckStop();
+    const bool key = Keyboard::Look();
     job.waiting = false;
+    return key;
 }
 
 // One write that cannot end the program when the pipe is closed: SIGPIPE is
@@ -207,33 +224,27 @@ ssize_t WriteOnce(int fd, const char* data, std::size_t size) {
 // Hands the pending bytes to the destination, which never blocks the
 // program: while it takes nothing (a command that does not read, a pipe or
 // FIFO whose reader has stopped, a slow printer with its buffer full) the
-// printer waits in poll. Without a deadline (negative) it waits as long as
-// the destination needs, a slow printer is never given up, and a hangup or a
-// stop is acted on between the waits; with one it gives up when it passes.
-// False when a write failed or the deadline passed; what was taken is gone
-// from pending either way.
-bool Deliver(Job& job, std::int64_t deadline) {
-    std::size_t done = 0;
-    bool ok = true;
+// printer waits in poll. Without a deadline it waits as long as the
+// destination needs, a slow printer is never given up, and between the
+// waits a hangup or a stop is acted on and a Ctrl-C asks its question; with
+// Waiting::Keys a key typed ends the wait, the rest still pending. With a
+// deadline it gives up when that passes. What was taken is gone from
+// pending at every step, so that the program's end, which may come from
+// the keyboard or a signal in the middle of the wait, sends nothing twice.
+Delivery Deliver(Job& job, Waiting until, std::int64_t deadline) {
     bool saidReady = false;  // the last poll said the destination takes more
-    while (done < job.pending.size()) {
-        const ssize_t put = WriteOnce(job.fd, job.pending.data() + done, job.pending.size() - done);
+    while (!job.pending.empty()) {
+        const ssize_t put = WriteOnce(job.fd, job.pending.data(), job.pending.size());
         if (put > 0) {
-            done += static_cast<std::size_t>(put);
+            job.pending.erase(0, static_cast<std::size_t>(put));
             saidReady = false;
             continue;
         }
         if (put < 0 && errno == EINTR) continue;
-        if (put < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
-            ok = false;
-            break;
-        }
-        if (deadline < 0) HearStop(job);
-        const int waitMs = NextWaitMs(deadline);
-        if (waitMs < 0) {
-            ok = false;
-            break;
-        }
+        if (put < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return Delivery::Failed;
+        if (until != Waiting::Deadline && Listen(job) && until == Waiting::Keys) return Delivery::KeyWaiting;
+        const int waitMs = NextWaitMs(until == Waiting::Deadline ? deadline : -1);
+        if (waitMs < 0) return Delivery::Failed;
         if (saidReady) {
             // A device without readiness reports says ready and takes
             // nothing: it is asked again after a short pause.
@@ -244,19 +255,26 @@ bool Deliver(Job& job, std::int64_t deadline) {
             saidReady = poll(&p, 1, waitMs) > 0;
         }
     }
-    job.pending.erase(0, done);
-    return ok;
+    return Delivery::Done;
 }
 
-bool Flush(Job& job, std::int64_t deadline = -1) {
-    if (job.pending.empty() || job.failed) return !job.failed;
+// The pending bytes to the destination. KeyWaiting (only with
+// Waiting::Keys) leaves the rest pending for the next flush; a failure
+// drops it and marks the job failed.
+Delivery Flush(Job& job, Waiting until, std::int64_t deadline = -1) {
+    if (job.failed) return Delivery::Failed;
+    if (job.pending.empty()) return Delivery::Done;
     if (job.destination.command && job.pid < 0 && !StartCommand(job)) {
         job.failed = true;
-        return false;
+        job.pending.clear();
+        return Delivery::Failed;
     }
-    if (!Deliver(job, deadline)) job.failed = true;
-    job.pending.clear();
-    return !job.failed;
+    const Delivery d = Deliver(job, until, deadline);
+    if (d == Delivery::Failed) {
+        job.failed = true;
+        job.pending.clear();
+    }
+    return d;
 }
 
 struct PidFd {
@@ -270,8 +288,8 @@ struct PidFd {
 };
 
 // Waits for the job's command to end, without a deadline (negative) as long
-// as it takes, acting on a hangup or a stop between the waits; with one at
-// most until then. True when it ended: status holds its wait status and the
+// as it takes, acting on a hangup, a stop or a Ctrl-C between the waits
+// (keys stay waiting); with one at most until then. True when it ended: status holds its wait status and the
 // job has no command any more.
 bool WaitCommand(Job& job, std::int64_t deadline, int& status) {
     const PidFd pidfd(job.pid);
@@ -283,7 +301,7 @@ bool WaitCommand(Job& job, std::int64_t deadline, int& status) {
             return true;
         }
         if (ended < 0) continue;
-        if (deadline < 0) HearStop(job);
+        if (deadline < 0) Listen(job);
         const int waitMs = NextWaitMs(deadline);
         if (waitMs < 0) return false;
         if (pidfd.fd >= 0) {
@@ -378,7 +396,7 @@ bool DeliverDocument(const Destination& destination, std::string_view document, 
         return false;
     }
     job.pending.assign(document);
-    bool ok = Deliver(job, deadline);
+    bool ok = Deliver(job, deadline < 0 ? Waiting::Hear : Waiting::Deadline, deadline) == Delivery::Done;
     if (job.fd >= 0) {
         if (!destination.command && fsync(job.fd) != 0 && errno != EINVAL) ok = false;
         if (close(job.fd) != 0 && errno != EINTR) ok = false;
@@ -419,7 +437,7 @@ void Finish(Job& job) {
         return;
     }
     if (job.destination.text) FinishText(job.text, job.pending);
-    Flush(job);
+    Flush(job, Waiting::Hear);
     bool failed = job.failed;
     if (job.fd >= 0) {
         if (!job.destination.command && fsync(job.fd) != 0 && errno != EINVAL) failed = true;
@@ -456,6 +474,9 @@ bool Begin() {
         // writes to a device or FIFO wait in poll, where signals are heard.
         job.fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
         if (job.fd < 0) return false;
+        // A FIFO holds no more than a small pipe ahead of its reader.
+        struct stat st;
+        if (fstat(job.fd, &st) == 0 && S_ISFIFO(st.st_mode)) fcntl(job.fd, F_SETPIPE_SZ, kPipeBytes);
     }
     job.open = true;
     state.job = std::move(job);
@@ -558,8 +579,39 @@ std::uint8_t Send(std::uint8_t byte) {
         AppendText(job.text, byte, job.pending);
     else
         job.pending += static_cast<char>(byte);
-    if (job.pending.size() >= kFlushAt && !job.destination.pdf) Flush(job);
+    // A PDF job is gathered whole and laid out at its end. Otherwise a key
+    // typed while the destination takes nothing ends the wait; the byte
+    // stays pending and the report's next line acts on the key.
+    if (job.pending.size() >= kFlushAt && !job.destination.pdf) Flush(job, Waiting::Keys);
     return job.failed ? kFailed : kReady;
+}
+
+bool Drain() {
+    Job& job = state.job;
+    // A PDF job is laid out whole at its end: nothing goes ahead of it.
+    if (!job.open || job.destination.pdf) return true;
+    return Flush(job, Waiting::Keys) != Delivery::KeyWaiting;
+}
+
+void Discard() {
+    Job& job = state.job;
+    // What the destination takes at once still goes to it (a file takes
+    // everything); only what it would have to be waited for is dropped.
+    if (job.open && !job.failed && !job.pending.empty() &&
+        (!job.destination.command || job.pid > 0 || StartCommand(job))) {
+        while (!job.pending.empty()) {
+            const ssize_t put = WriteOnce(job.fd, job.pending.data(), job.pending.size());
+            if (put > 0) {
+                job.pending.erase(0, static_cast<std::size_t>(put));
+                continue;
+            }
+            if (put < 0 && errno == EINTR) continue;
+            if (put < 0 && errno != EAGAIN && errno != EWOULDBLOCK) job.failed = true;
+            break;
+        }
+    }
+    job.pending.clear();
+    job.text.held.clear();
 }
 
 void EndJob() { Finish(state.job); }
@@ -577,7 +629,7 @@ void EndAtExit() {
         return;
     }
     if (job.destination.text) FinishText(job.text, job.pending);
-    Flush(job, deadline);
+    Flush(job, Waiting::Deadline, deadline);
     if (job.fd >= 0) {
         if (!job.destination.command) fsync(job.fd);
         close(job.fd);
@@ -616,3 +668,9 @@ void Reset() {
 }
 
 }  // namespace Printer
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("Printer", Resets::Level::Platform, Printer::Reset);
+}  // namespace

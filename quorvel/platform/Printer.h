@@ -29,8 +29,11 @@
 // The printer never blocks in a write: a destination that takes nothing for
 // a while (a slow printer, a command that does not read) is waited for in
 // poll, as long as it needs, and a hangup or a stop that arrives meanwhile
-// is acted on at once (Keyboard::CheckStop). Keys wait for the program's own
-// points.
+// is acted on at once, a Ctrl-C brings its question (Keyboard::Look). A key
+// typed meanwhile ends the wait of Send and Drain, the bytes still pending,
+// so that the program's own point (the pause and cancel keys between the
+// lines of a report) acts on it within a moment. What is queued ahead of the
+// printer stays small: a few hundred bytes here and a pipe of one page.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +51,15 @@ constexpr std::uint8_t kNotBusy = 0x80;
 std::uint8_t Status();
 std::uint8_t Initialise();
 std::uint8_t Send(std::uint8_t byte);
+
+// Hands the destination what is still pending. True when it has taken all
+// of it (or the job failed, or none runs); false when a key was typed while
+// it took nothing, with the rest still pending.
+bool Drain();
+
+// Hands the destination what it takes at once and drops the rest (a
+// cancelled report stops the paper at what the destination holds).
+void Discard();
 
 // Ends the job: the destination gets everything sent, a command is waited for.
 void EndJob();

@@ -72,3 +72,9 @@ void Reset() {
 }
 
 }  // namespace Screen
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("Screen", Resets::Level::Platform, Screen::Reset);
+}  // namespace

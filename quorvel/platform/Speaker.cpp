@@ -33,3 +33,9 @@ bool Sounding() { return state.sounding; }
 void Reset() { state = State{}; }
 
 }  // namespace Speaker
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("Speaker", Resets::Level::Platform, Speaker::Reset);
+}  // namespace

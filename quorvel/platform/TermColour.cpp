@@ -46,6 +46,8 @@ Style Map(std::uint8_t attr, Depth depth) {
     return style;
 }
 
+bool NoColourAsked(const char* value) { return value != nullptr && value[0] != '\0'; }
+
 Depth Choose(bool hasColours, int colours, int pairs, bool noColour) {
     if (noColour || !hasColours) return Depth::None;
     if (colours >= 16 && pairs >= PairsNeeded(Depth::Sixteen)) return Depth::Sixteen;

@@ -26,6 +26,10 @@ int CursesColour(int pc);
 
 Style Map(std::uint8_t attr, Depth depth);
 
+// NO_COLOR asks for no colours when it is set to anything but the empty
+// string (value is getenv's answer, null when unset).
+bool NoColourAsked(const char* value);
+
 // What a terminal can show: 16 colours need 128 pairs, 8 colours 64; no
 // colours at all when NO_COLOR asks for that.
 Depth Choose(bool hasColours, int colours, int pairs, bool noColour);

@@ -39,6 +39,7 @@ struct State {
     termios shell{};
     bool sounding = false;
     bool closed = false;  // the terminal went away
+    Host::StartFailure failure = Host::StartFailure::None;
 };
 
 State state;
@@ -139,6 +140,7 @@ namespace Host {
 
 bool Start() {
     if (state.started) return true;
+    state.failure = StartFailure::NoTerminal;
     if (!isatty(kIn) || !isatty(kOut)) return false;
     std::setlocale(LC_CTYPE, "");
     const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
@@ -150,6 +152,7 @@ bool Start() {
     state.screen = newterm(nullptr, stdout, stdin);
     if (state.screen == nullptr) {
         TerminalSignals::Uninstall();
+        state.failure = StartFailure::UnknownType;
         return false;
     }
     set_term(state.screen);
@@ -162,8 +165,10 @@ bool Start() {
         state.screen = nullptr;
         tcsetattr(kIn, TCSANOW, &state.shell);
         TerminalSignals::Uninstall();
+        state.failure = StartFailure::NotFullScreen;
         return false;
     }
+    state.failure = StartFailure::None;
     RawMode();
     TerminalScreen::Setup(kOut, utf8);
     TerminalSignals::SetRestoreBytes(TerminalScreen::RestoreBytes());
@@ -181,6 +186,8 @@ bool Start() {
     }
     return true;
 }
+
+StartFailure WhyNotStarted() { return state.failure; }
 
 void Stop() {
     if (!state.started) return;
@@ -203,6 +210,8 @@ bool HasColour() { return TerminalScreen::Depth() != TermColour::Depth::None; }
 InputKind Pending() {
     if (!state.started) return InputKind::None;
     const TerminalSignals::Flags flags = TerminalSignals::Peek();
+    // What is reported here is acted on at once (Keyboard ends the program).
+    if (flags.hangup || state.closed || flags.terminate) TerminalSignals::Acting();
     if (flags.hangup || state.closed) return InputKind::Hangup;
     if (flags.terminate) return InputKind::Terminate;
     return InputKind::None;
@@ -214,6 +223,7 @@ Input Wait(int timeoutMs) {
     const std::uint64_t deadline = limited ? MonotonicMs() + static_cast<std::uint64_t>(timeoutMs) : 0;
     for (;;) {
         const TerminalSignals::Flags flags = TerminalSignals::Take();
+        if (flags.hangup || state.closed || flags.terminate) TerminalSignals::Acting();
         if (flags.hangup || state.closed) return Input{InputKind::Hangup, {}};
         if (flags.terminate) return Input{InputKind::Terminate, {}};
         if (flags.resize) Resize();

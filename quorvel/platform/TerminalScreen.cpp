@@ -68,8 +68,7 @@ void BuildGlyphs() {
 }
 
 void SetupColours() {
-    const char* noColour = std::getenv("NO_COLOR");
-    const bool wantsNone = noColour != nullptr && noColour[0] != '\0';
+    const bool wantsNone = TermColour::NoColourAsked(std::getenv("NO_COLOR"));
     if (!wantsNone && has_colors()) start_color();
     state.depth = TermColour::Choose(!wantsNone && has_colors(), COLORS, COLOR_PAIRS, wantsNone);
     state.pairs = COLOR_PAIRS;

@@ -22,6 +22,7 @@ struct State {
     char restore[256] = {};
     volatile sig_atomic_t restoreLength = 0;
     volatile sig_atomic_t interrupt = 0, terminate = 0, hangup = 0, resize = 0;
+    volatile sig_atomic_t acting = 0;  // the program is acting on a stop request
     int numbers[kSignals] = {};
     struct sigaction previous[kSignals] = {};
 };
@@ -66,11 +67,13 @@ void OnFlagSignal(int signal) {
         case SIGTERM:
             // A second request while the first still waits for the program
             // to reach its key wait: the program is stuck, stop it now.
-            if (state.terminate) Die(signal);
+            // Once the program acts on the first (its rescue copy is being
+            // written) it is on its way out: the copy is let finish.
+            if (state.terminate && !state.acting) Die(signal);
             state.terminate = 1;
             break;
         case SIGHUP:
-            if (state.hangup) Die(signal);
+            if (state.hangup && !state.acting) Die(signal);
             state.hangup = 1;
             break;
         default: break;
@@ -109,6 +112,7 @@ bool Install(int ttyFd, const termios& shell) {
     state.terminate = 0;
     state.hangup = 0;
     state.resize = 0;
+    state.acting = 0;
     int index = 0;
     for (int signal : kFlagSignals) SetHandler(index++, signal, OnFlagSignal, SA_RESTART);
     for (int signal : kCrashSignals) SetHandler(index++, signal, OnCrash, SA_RESETHAND);
@@ -134,6 +138,8 @@ void SetRestoreBytes(std::string_view bytes) {
 }
 
 int WakeFd() { return state.pipe[0]; }
+
+void Acting() { state.acting = 1; }
 
 Flags Peek() {
     Flags flags;

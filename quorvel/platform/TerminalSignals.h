@@ -2,7 +2,7 @@
 // key wait through a pipe), except on a crash: then the terminal is reset
 // with async-signal-safe calls before the signal takes its course. The same
 // happens to a second SIGTERM or SIGHUP that arrives while the first still
-// waits for the program to reach its key wait.
+// waits for the program to reach its key wait (not once it is acted on).
 #pragma once
 
 #include <termios.h>
@@ -37,5 +37,9 @@ Flags Peek();
 
 // Takes the flags set since the last call and empties the wake-up pipe.
 Flags Take();
+
+// The program acts on a SIGTERM or SIGHUP now (it writes its rescue copy,
+// then ends): a further one no longer stops it at once.
+void Acting();
 
 }  // namespace TerminalSignals

@@ -60,6 +60,7 @@ IoResult MapDosError(std::uint16_t error) {
         case 13: return IoResult::dataError;
         case 15: return IoResult::badDrive;
         case 18: return IoResult::notFound;
+        case 80: return IoResult::exists;
         default: return IoResult::failed;  // 1, 7, 9-12 and everything unnamed
     }
 }
@@ -79,6 +80,29 @@ IoResult MapCriticalError(int code) {
         case 12: return IoResult::generalFailure;
         default: return IoResult::failed;  // 3, 5 and anything above 12
     }
+}
+
+std::string_view Words(IoResult r, bool writing) {
+    switch (r) {
+        case IoResult::ok: return "Done";
+        case IoResult::notFound: return "File not found";
+        case IoResult::exists: return "File exists";
+        case IoResult::noPath: return "Path not found";
+        case IoResult::tooManyFiles: return "Too many files open";
+        case IoResult::incomplete: return "Disk full";
+        case IoResult::accessDenied: return "Access denied";
+        case IoResult::writeProtected: return "Disk write-protected";
+        case IoResult::badHandle: return "Invalid handle";
+        case IoResult::noMemory: return "Insufficient memory";
+        case IoResult::badDrive: return "No such drive";
+        case IoResult::notReady: return "Drive not ready";
+        case IoResult::noPaper: return "Printer out of paper";
+        case IoResult::dataError: return writing ? "Write fault" : "Read fault";
+        case IoResult::generalFailure: return "Disk failure";
+        case IoResult::endOfFile: return "End of file";
+        case IoResult::failed: break;
+    }
+    return writing ? "Write error" : "Read error";
 }
 
 IoResult MapPrinterStatus(std::uint8_t status) {
@@ -103,6 +127,10 @@ IoResult Create(FileHandle& handle, Text name, bool replace) {
         }
         // Anything but "not found" means the name cannot be used as it is.
         if (r != IoResult::notFound) return r;
+        // Made only if it is still not there: a file that appears after the
+        // look is never emptied.
+        Before();
+        return Result(Files::CreateNew(NameOf(name), handle));
     }
     Before();
     return Result(Files::Create(NameOf(name), handle));
@@ -166,6 +194,11 @@ IoResult WriteString(FileHandle handle, Text text) {
 
 IoResult WriteBlock(FileHandle handle, std::span<const std::uint8_t> block) {
     return WriteAll(handle, block.data(), block.size());
+}
+
+IoResult CutFile(FileHandle handle) {
+    Before();
+    return Result(Files::Truncate(handle));
 }
 
 IoResult GetPosition(FileHandle handle, FilePosition& position) {
@@ -253,6 +286,11 @@ IoResult FindFiles(Text pattern, const std::function<bool(std::string_view name)
     }));
 }
 
+IoResult FindDirectories(Text directory, const std::function<bool(std::string_view name)>& visit) {
+    Before();
+    return Result(Files::Subdirectories(directory.view(), visit));
+}
+
 IoResult PrinterStatus() {
     Before();
     return MapPrinterStatus(Printer::Status());
@@ -283,6 +321,10 @@ IoResult PrintNewLine() {
 
 IoResult PrintFormFeed() { return PrintChar('\f'); }
 
+bool PrintTaken() { return Printer::Drain(); }
+
+void PrintDiscard() { Printer::Discard(); }
+
 void PrintDone() { Printer::EndJob(); }
 
 bool PrintJobFailed() { return Printer::LastJobFailed(); }
@@ -298,3 +340,9 @@ void Reset() {
 }
 
 }  // namespace dosio
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("dosio", Resets::Level::Platform, dosio::Reset);
+}  // namespace

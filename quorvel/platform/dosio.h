@@ -106,6 +106,10 @@ IoResult WriteBlock(FileHandle handle, const char (&block)[N]) {
     return WriteBlock(handle, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(block), N));
 }
 
+// The file ends at its current position; what lay after it is gone (as a
+// write of no bytes does under DOS).
+IoResult CutFile(FileHandle handle);
+
 IoResult GetPosition(FileHandle handle, FilePosition& position);
 FilePosition MakePosition(std::uint16_t a, std::uint16_t b);  // a x b
 IoResult SetPosition(FileHandle handle, FilePosition position);  // from the start
@@ -138,6 +142,12 @@ IoResult ChangeDirectory(Text path);  // the path is passed unchanged
 // front; visit returns false to stop. notFound (or noPath) when nothing matched.
 IoResult FindFiles(Text pattern, const std::function<bool(std::string_view name)>& visit);
 
+// The subdirectories of a directory (a drive and path, or empty for the
+// current one), without hidden ones or symbolic links, in directory order,
+// each bare name handed to visit; visit returns false to stop. noPath when
+// the directory does not exist.
+IoResult FindDirectories(Text directory, const std::function<bool(std::string_view name)>& visit);
+
 // The first parallel printer.
 IoResult PrinterStatus();
 bool PrinterReady();
@@ -145,9 +155,17 @@ IoResult PrintChar(char ch);
 IoResult PrintString(Text text);
 IoResult PrintNewLine();
 IoResult PrintFormFeed();
+// Waits for the printer to take what was sent; false as soon as a key is
+// typed while it takes nothing (the rest stays queued, the key waiting).
+bool PrintTaken();
+void PrintDiscard();     // drops what the printer does not take at once
 void PrintDone();        // the end of a print job
 bool PrintJobFailed();   // the last job ended could not be delivered
 std::string_view PrintJobError();  // why, in words (may be empty)
+
+// What went wrong, in a few words ("Access denied", "Read fault"), for a
+// message; writing tells a write fault from a read fault.
+std::string_view Words(IoResult r, bool writing);
 
 // The two mapping tables: a DOS error number, a critical-error code.
 IoResult MapDosError(std::uint16_t error);

@@ -98,3 +98,9 @@ void PathDialog() {
 }
 
 }  // namespace set
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("PathDialog", Resets::Level::Setup, [] { set::state = set::State{}; });
+}  // namespace

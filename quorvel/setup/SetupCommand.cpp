@@ -147,3 +147,9 @@ void DisplayDialog() {
 void ResetSetup() { state = State{}; }
 
 }  // namespace set
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("SetupCommand", Resets::Level::Setup, set::ResetSetup);
+}  // namespace

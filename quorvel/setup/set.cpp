@@ -1,7 +1,9 @@
 #include "setup/set.h"
 
+#include <cctype>
 #include <cstring>
 
+#include "platform/Keyboard.h"
 #include "toolkit/Place.h"
 #include "toolkit/Sounds.h"
 #include "toolkit/Wstring.h"
@@ -119,9 +121,17 @@ void LoadSettings() {
     state.record = DefaultSettings();
     dosio::FileHandle handle = 0;
     if (dosio::Open(handle, kFileName, 0) == dosio::IoResult::ok) {
-        if (!ReadRecord(handle, state.record))
-            misc::ShowMessage(misc::MessageArea::MessageLine, "Unable to read QUORVEL.INI file.");
+        const bool read = ReadRecord(handle, state.record);
         dosio::Close(handle);
+        if (!read) {
+            // The base screen drawn next would wipe the message unseen: it
+            // waits for a key typed (a name from the command line stays for
+            // the file prompt).
+            misc::ShowMessage(misc::MessageArea::MessageLine, "Unable to read QUORVEL.INI file.");
+            misc::ShowMessage(misc::MessageArea::HintLine, "Press any key to continue.");
+            Keyboard::ReadTyped();
+            misc::ShowMessage(misc::MessageArea::HintLine, " ");
+        }
     }
     UseSavedSettings();
 }
@@ -176,32 +186,76 @@ bool WriteSettings() {
     // The file belongs in the start directory; when that cannot be made
     // current nothing is written (it would land in the data directory).
     bool written = GoToDirectory(Which::StartDirectory);
+    bool unconfirmed = false;
     if (written) {
         // The new settings go into a file of their own first, and only a
         // complete file on the disk takes the name QUORVEL.INI: a failure
         // at any step leaves the old file as it was.
         dosio::FileHandle handle = 0;
-        written = dosio::Create(handle, kScratchName, true) == dosio::IoResult::ok;
+        // A settings file the user may not write (read-only, or not the
+        // user's) is left as it is; only a file that is not there may be
+        // made anew.
+        const dosio::IoResult may = dosio::Open(handle, kFileName, 1);
+        if (may == dosio::IoResult::ok) dosio::Close(handle);
+        written = may == dosio::IoResult::ok || may == dosio::IoResult::notFound;
+        written = written && dosio::Create(handle, kScratchName, true) == dosio::IoResult::ok;
         if (written) {
             written = WriteRecord(handle, state.record);
             // Closing brings the bytes to the disk; a failure there is a
             // failed write too.
             written = dosio::Close(handle) == dosio::IoResult::ok && written;
+            // The new file takes the name (through a symbolic link, in the
+            // place of the file it leads to, with that file's mode).
             written = written && dosio::RenameOver(kScratchName, kFileName) == dosio::IoResult::ok;
-            if (!written) dosio::Delete(kScratchName);
+            if (!written) {
+                // Gone from its own name, the new file has taken
+                // QUORVEL.INI's: only the directory's sync failed.
+                dosio::FileHandle scratch = 0;
+                const dosio::IoResult left = dosio::Open(scratch, kScratchName, 0);
+                if (left == dosio::IoResult::ok) dosio::Close(scratch);
+                unconfirmed = left == dosio::IoResult::notFound;
+                dosio::Delete(kScratchName);
+            }
         }
     }
-    if (!written) misc::ShowMessage(misc::MessageArea::MessageLine, "Unable to write to disk.");
+    if (unconfirmed)
+        misc::ShowMessage(misc::MessageArea::MessageLine, "QUORVEL.INI is written, but may not be on disk.");
+    else if (!written)
+        misc::ShowMessage(misc::MessageArea::MessageLine, "Unable to write to disk.");
     GoToDirectory(Which::DataPath);
     return written;
 }
+
+namespace {
+
+// A data path that does not begin at a root ("data", "C:data") is taken
+// from the start directory, not from the directory current now: otherwise
+// every return to the saved settings would move one level deeper.
+std::string FromStartDirectory(std::string_view path) {
+    const std::string_view start = dosio::Text(state.startDirectory).view();
+    std::string_view rest = path;
+    if (rest.size() >= 2 && rest[1] == ':') {
+        // A path on another drive than the start directory's is left alone.
+        if (start.empty() || std::toupper(static_cast<unsigned char>(rest[0])) !=
+                                 std::toupper(static_cast<unsigned char>(start[0])))
+            return std::string(path);
+        rest.remove_prefix(2);
+    }
+    if (start.empty() || (!rest.empty() && (rest[0] == '\\' || rest[0] == '/'))) return std::string(path);
+    std::string full(start);
+    if (full.back() != '\\') full += '\\';
+    full += rest;
+    return full;
+}
+
+}  // namespace
 
 bool GoToDirectory(Which which) {
     const std::string previous = CurrentPath();
     const std::string_view target =
         which == Which::StartDirectory ? dosio::Text(state.startDirectory).view() : dosio::Text(state.live.dataPath).view();
     if (target.empty()) return true;
-    const std::string path(target);
+    const std::string path = which == Which::DataPath ? FromStartDirectory(target) : std::string(target);
     if (dosio::SetDrive(path[0]) == dosio::IoResult::ok && dosio::ChangeDirectory(path) == dosio::IoResult::ok)
         return true;
     dosio::SetDrive(previous[0]);
@@ -215,3 +269,9 @@ void RestoreStartDirectory() { GoToDirectory(Which::StartDirectory); }
 void Reset() { state = State{}; }
 
 }  // namespace set
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("set", Resets::Level::Setup, set::Reset);
+}  // namespace

@@ -69,9 +69,12 @@ void RecordSettings();
 
 // Records the live settings and writes QUORVEL.INI into the start
 // directory, then goes back to the data path. The file is written whole
-// under another name and then takes the name QUORVEL.INI, so a write that
-// fails leaves the old file as it was; "Unable to write to disk." in the
-// message line then, and the result is false.
+// under another name and then takes the name QUORVEL.INI (through a
+// symbolic link, keeping the file's mode), so a write that fails leaves the
+// old file as it was; "Unable to write to disk." in the message line then,
+// and the result is false. A file the user may not write is refused so. When
+// only the directory's sync fails the new file is in place, and the message
+// says that it may not be on the disk (the result is false too).
 bool WriteSettings();
 
 enum class Which { StartDirectory, DataPath };

@@ -90,3 +90,9 @@ void ApplyCustomisation() {
 void ResetCustomisation() { current = kDefaults; }
 
 }  // namespace file
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("Customisation", Resets::Level::Store, file::ResetCustomisation);
+}  // namespace

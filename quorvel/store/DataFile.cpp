@@ -26,6 +26,10 @@ constexpr int kRetryHelpPage = 20;
 
 struct State {
     void (*stepHook)(SaveStep) = nullptr;
+    // The last save put the new file in the data file's place, but the
+    // disk did not confirm the change of names: the backup made then holds
+    // the table from before, and a retry keeps it.
+    bool unconfirmed = false;
 };
 
 State state;
@@ -72,6 +76,15 @@ bool WriteEndByte(dosio::FileHandle handle) {
     return true;
 }
 
+// Whether a file of the name is there (a failure to open it for any other
+// reason than its absence counts as there).
+bool Exists(std::string_view name) {
+    dosio::FileHandle handle = 0;
+    const IoResult r = dosio::Open(handle, name, 0);
+    if (r == IoResult::ok) dosio::Close(handle);
+    return r != IoResult::notFound;
+}
+
 void PressAnyKey(std::string_view hint) {
     misc::ShowMessage(MessageArea::HintLine, hint);
     misc::ShowMessage(MessageArea::MessageLine, "Press any key to continue");
@@ -91,7 +104,7 @@ bool WriteDataFile() {
         // the data file is there: without it the backup is the only old
         // copy, and the save keeps it.
         dosio::FileHandle present = 0;
-        if (dosio::Open(present, WithExtension(".DAT"), 0) == IoResult::ok) {
+        if (!state.unconfirmed && dosio::Open(present, WithExtension(".DAT"), 0) == IoResult::ok) {
             dosio::Close(present);
             dosio::Delete(backup);
         }
@@ -110,8 +123,14 @@ bool WriteDataFile() {
         if (written) {
             // The lock moves with the name: the new file is locked first.
             DataLock::Stage(fresh);
-            written = dosio::ReplaceFile(fresh, WithExtension(".DAT"), backup) == IoResult::ok;
-            DataLock::Commit(written);
+            written = (state.unconfirmed ? dosio::RenameOver(fresh, WithExtension(".DAT"))
+                                         : dosio::ReplaceFile(fresh, WithExtension(".DAT"), backup)) == IoResult::ok;
+            // A replace that failed at its last step (the sync of the
+            // directory) has put the new file in place all the same: the
+            // lock goes with it, and a retry keeps the backup made now.
+            const bool inPlace = written || !Exists(fresh);
+            DataLock::Commit(inPlace);
+            state.unconfirmed = inPlace && !written;
             if (written) Step(SaveStep::Replaced);
         }
         if (!written) {
@@ -131,7 +150,8 @@ bool WriteDataFile() {
 bool StartNewFile() {
     Blank(MessageArea::HintLine);
     dosio::FileHandle handle = 0;
-    bool started = NamesAFile(DataName()) && dosio::Create(handle, WithExtension(".DAT"), true) == IoResult::ok;
+    // Never over a file that is there: the create makes a new file or none.
+    bool started = NamesAFile(DataName()) && dosio::Create(handle, WithExtension(".DAT"), false) == IoResult::ok;
     if (started) {
         started = dosio::WriteChar(handle, kEndByte) == IoResult::ok;
         started = dosio::Close(handle) == IoResult::ok && started;
@@ -158,6 +178,7 @@ bool OpenDataFile() {
     t.changed = false;
     // The file opened before is no longer the open data file.
     DataLock::Release();
+    state.unconfirmed = false;
     for (;;) {
         std::string name;
         if (!FilePrompt("Data filename to access: ", ".DAT", "*.DAT", name, ListMode::Pick)) return false;
@@ -165,7 +186,8 @@ bool OpenDataFile() {
         dosio::GetDrive(t.drive);
         if (dosio::GetDirectory(t.directory) != IoResult::ok) t.directory[0] = '\0';
         dosio::FileHandle handle = 0;
-        if (NamesAFile(DataName()) && dosio::Open(handle, WithExtension(".DAT"), 0) == IoResult::ok) {
+        const IoResult opened = NamesAFile(DataName()) ? dosio::Open(handle, WithExtension(".DAT"), 0) : IoResult::notFound;
+        if (opened == IoResult::ok) {
             dosio::Close(handle);
             // Another quorvel working on the file would lose what this one
             // saves, or make this one lose what it saves.
@@ -179,6 +201,17 @@ bool OpenDataFile() {
             misc::PaintArea(misc::AreaKind::WorkArea);
             ShowCount(true);
             return true;
+        }
+        // Only a file that is not there may be started anew; one that is
+        // there but cannot be read (a read fault, no free handle, no read
+        // access) is a catalogue all the same: the user learns why, and
+        // names a file again.
+        if (opened != IoResult::notFound && opened != IoResult::noPath) {
+            PressAnyKey("Unable to read file: " + std::string(dosio::Words(opened, false)) + ".");
+            misc::PaintArea(misc::AreaKind::WorkArea);
+            Blank(MessageArea::HintLine);
+            Blank(MessageArea::MessageLine);
+            continue;
         }
         if (Menu::AskYesNo("File not found.  Start new one with that name (y/n)?", kFileHelpPage))
             return StartNewFile();
@@ -290,3 +323,9 @@ void ResetDataFile() {
 }
 
 }  // namespace file
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("DataFile", Resets::Level::Store, file::ResetDataFile);
+}  // namespace

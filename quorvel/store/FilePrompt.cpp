@@ -138,3 +138,9 @@ bool NamesAFile(std::string_view name) {
 void ResetPrompt() { state = State{}; }
 
 }  // namespace file
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("FilePrompt", Resets::Level::Store, file::ResetPrompt);
+}  // namespace

@@ -81,3 +81,9 @@ void ResetTable() {
 }
 
 }  // namespace file
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("file", Resets::Level::Store, file::ResetTable);
+}  // namespace

@@ -146,3 +146,9 @@ void Reset() {
 }
 
 }  // namespace folder
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("folder", Resets::Level::Store, folder::Reset);
+}  // namespace

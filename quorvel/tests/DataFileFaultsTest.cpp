@@ -3,6 +3,8 @@
 // through a symbolic link, and a save killed at every one of its file calls.
 // Whatever happens, name.DAT is there and holds the old table or the new one,
 // and a save that did not reach the disk is never reported as done.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +17,7 @@
 
 #include "Scenario.h"
 #include "TempDir.h"
+#include "platform/DataLock.h"
 #include "platform/FileFaults.h"
 #include "store/DataFile.h"
 #include "store/file.h"
@@ -84,6 +87,60 @@ protected:
     }
 };
 
+// A data file that is there but cannot be opened (a read fault, no free
+// handle, no read access) is never offered as a new one: the cause is shown,
+// a key read, and the name asked for again. The file stays as it was.
+TEST_F(DataFileFaultsTest, AnOpenThatFailsForAnyReasonButAMissingFileAsksForTheNameAgain) {
+    const struct {
+        int err;
+        const char* shown;
+    } cases[] = {
+        {EIO, "Unable to read file: Disk failure."},
+        {EMFILE, "Unable to read file: Too many files open."},
+        {ENFILE, "Unable to read file: Too many files open."},
+        {EACCES, "Unable to read file: Access denied."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        ResetAll();
+        TempDir::write("CAT.DAT", kOld);
+        FileFaults::Fail(Call::Open, 1, c.err);
+        Keys("cat\n");
+        AtWait([&c] {
+            EXPECT_EQ(Trimmed(23).substr(10), c.shown);
+            EXPECT_EQ(Trimmed(24), "Press any key to continue");
+        });
+        Keys("y");  // a key, not the answer to a question
+        AtWait([] { EXPECT_EQ(Text(4, 19, 25), "Data filename to access: "); });
+        Keys("cat\n");
+        ASSERT_TRUE(file::OpenDataFile());
+        EXPECT_EQ(file::EntryCount(false), 5);
+        EXPECT_EQ(TempDir::read("CAT.DAT"), kOld);
+    }
+}
+
+// A new data file is made only where none is: if one is there after all
+// when it is made (it was not found a moment before), it is left whole.
+TEST_F(DataFileFaultsTest, StartingANewFileNeverEmptiesOneThatIsThere) {
+    TempDir::write("CAT.DAT", kOld);
+    // Every look finds nothing: the open of the data file and the create's own.
+    FileFaults::Fail(Call::Open, 1, ENOENT, true);
+    Keys("cat\n");
+    AtWait([] { EXPECT_EQ(Trimmed(24), "File not found.  Start new one with that name (y/n)?"); });
+    Keys("y");
+    AtWait([] { EXPECT_EQ(Text(10, 23, 30), "Unable to start new data file."); });
+    Keys("x");
+    EXPECT_FALSE(file::OpenDataFile());
+    EXPECT_EQ(TempDir::read("CAT.DAT"), kOld);
+
+    // The same at the file layer: a create without replacing.
+    FileFaults::Reset();
+    FileFaults::Fail(Call::Open, 1, ENOENT);
+    dosio::FileHandle handle = 0;
+    EXPECT_EQ(dosio::Create(handle, "cat.dat", false), dosio::IoResult::exists);
+    EXPECT_EQ(TempDir::read("CAT.DAT"), kOld);
+}
+
 // Each call of a save that can fail fails it: the new file's write, its
 // sync, its close, the backup link (for a reason other than a file system
 // without hard links), the rename and the sync of the directory. The data
@@ -102,6 +159,8 @@ TEST_F(DataFileFaultsTest, EveryFailingCallOfASaveFailsIt) {
         {"backup link", Call::Link, EIO, 1},
         {"rename", Call::Rename, EIO, 1},
         {"sync of the directory", Call::DirectorySync, EIO, 1},
+        {"open of the directory for its sync", Call::DirectoryOpen, EMFILE, 1},
+        {"look at the data file inside the replace", Call::Stat, EIO, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -114,7 +173,7 @@ TEST_F(DataFileFaultsTest, EveryFailingCallOfASaveFailsIt) {
             EXPECT_FALSE(TempDir::exists("CAT.NEW"));
             // A directory that could not be synced holds the new names, but
             // they may not be on the disk: the save is not done.
-            if (call != Call::DirectorySync) {
+            if (call != Call::DirectorySync && call != Call::DirectoryOpen) {
                 EXPECT_EQ(TempDir::read("CAT.DAT"), kOld);
             }
         });
@@ -134,19 +193,57 @@ TEST_F(DataFileFaultsTest, ASaveSyncsTheNewFileAndTheDirectory) {
     EXPECT_GE(FileFaults::Count(Call::DirectorySync), 1);
 }
 
-// A failed directory sync, then ENTER once the disk is well again: the save
-// completes and the retry has kept a backup.
-TEST_F(DataFileFaultsTest, ARetryAfterAFailedDirectorySyncCompletesTheSave) {
+// A failed directory sync (or open of the directory for it), then ENTER
+// once the disk is well again: the save completes, and the backup is still
+// the table from before the save, not a copy of the new one.
+TEST_F(DataFileFaultsTest, ARetryAfterAFailedDirectorySyncKeepsTheBackupFromBeforeTheSave) {
+    for (const Call call : {Call::DirectorySync, Call::DirectoryOpen}) {
+        SCOPED_TRACE(static_cast<int>(call));
+        ResetAll();
+        TempDir::write("CAT.DAT", kOld);
+        std::filesystem::remove("CAT.BAK");
+        LoadChanged();
+        FileFaults::Fail(call, 1, EIO);
+        Keys("x");
+        Enter();
+        file::SaveDataFile();
+        EXPECT_FALSE(file::Table().changed);
+        EXPECT_EQ(TempDir::read("CAT.DAT"), kNew);
+        EXPECT_FALSE(TempDir::exists("CAT.NEW"));
+        EXPECT_EQ(TempDir::read("CAT.BAK"), kOld);
+    }
+}
+
+// A save that failed and was given up leaves NAME.DAT locked: another
+// program cannot take it, also when the new file had already taken the
+// name (the directory sync failed).
+TEST_F(DataFileFaultsTest, AfterAGivenUpSaveAnotherProgramStillCannotLockTheDataFile) {
+    for (const Call call : {Call::Write, Call::DirectorySync}) {
+        SCOPED_TRACE(static_cast<int>(call));
+        ResetAll();
+        TempDir::write("CAT.DAT", kOld);
+        LoadChanged();
+        ASSERT_EQ(DataLock::Take("CAT.DAT"), DataLock::Result::Held);
+        FileFaults::Fail(call, 1, EIO);
+        FailedSave([] {});
+        const int other = open("CAT.DAT", O_RDONLY);
+        ASSERT_GE(other, 0);
+        EXPECT_NE(flock(other, LOCK_EX | LOCK_NB), 0);
+        EXPECT_EQ(errno, EWOULDBLOCK);
+        close(other);
+        DataLock::Release();
+    }
+}
+
+// The lock is reached by the fault seam: a file system that refuses locks
+// leaves the file unlocked and usable.
+TEST_F(DataFileFaultsTest, AFileSystemThatRefusesLocksLeavesTheFileUsable) {
     TempDir::write("CAT.DAT", kOld);
-    LoadChanged();
-    FileFaults::Fail(Call::DirectorySync, 1, EIO);
-    Keys("x");
-    Enter();
-    file::SaveDataFile();
-    EXPECT_FALSE(file::Table().changed);
-    EXPECT_EQ(TempDir::read("CAT.DAT"), kNew);
-    EXPECT_FALSE(TempDir::exists("CAT.NEW"));
-    EXPECT_TRUE(TempDir::exists("CAT.BAK"));
+    FileFaults::Fail(Call::Lock, 1, ENOLCK);
+    Keys("cat\n");
+    ASSERT_TRUE(file::OpenDataFile());
+    EXPECT_EQ(file::EntryCount(false), 5);
+    EXPECT_EQ(FileFaults::Count(Call::Lock), 1);
 }
 
 // Without hard links (FAT, exFAT, many FUSE mounts: link fails) the backup
@@ -159,11 +256,21 @@ TEST_F(DataFileFaultsTest, WithoutHardLinksTheBackupIsACopy) {
         TempDir::write("CAT.BAK", "older");
         LoadChanged();
         FileFaults::Fail(Call::Link, 1, err, true);
+        // At every file call of the save (where a kill could stop it) the
+        // backup name holds a whole table or is not there: the copy is made
+        // under a name of its own.
+        FileFaults::SetCallHook([](Call, int) {
+            if (TempDir::exists("CAT.BAK")) {
+                const std::string backup = TempDir::read("CAT.BAK");
+                EXPECT_TRUE(backup == "older" || backup == kOld) << backup.size() << " bytes";
+            }
+        });
         file::SaveDataFile();
         EXPECT_FALSE(file::Table().changed);
         EXPECT_EQ(TempDir::read("CAT.DAT"), kNew);
         EXPECT_EQ(TempDir::read("CAT.BAK"), kOld);
         EXPECT_FALSE(TempDir::exists("CAT.NEW"));
+        EXPECT_FALSE(TempDir::exists("CAT.BAK~"));
         EXPECT_GE(FileFaults::Count(Call::FileSync), 2);  // the new file and the copy
     }
 }
@@ -272,6 +379,9 @@ TEST_F(DataFileFaultsTest, ASaveKilledAtAnyFileCallLeavesTheOldOrTheNewDataFile)
             const pid_t child = fork();
             ASSERT_GE(child, 0);
             if (child == 0) {
+                // The calls are counted from the save's first: the load
+                // above made calls of its own.
+                FileFaults::Reset();
                 if (!hardLinks) FileFaults::Fail(Call::Link, 1, EPERM, true);
                 if (point <= 2) {
                     killAtStep = point;
@@ -293,7 +403,9 @@ TEST_F(DataFileFaultsTest, ASaveKilledAtAnyFileCallLeavesTheOldOrTheNewDataFile)
             ASSERT_TRUE(TempDir::exists("CAT.DAT"));
             const std::string onDisk = TempDir::read("CAT.DAT");
             EXPECT_TRUE(onDisk == kOld || onDisk == kNew) << onDisk.size() << " bytes";
-            if (onDisk == kNew) {
+            // A backup is the old table whole, or not there yet (never a
+            // copy cut short).
+            if (onDisk == kNew || TempDir::exists("CAT.BAK")) {
                 EXPECT_EQ(TempDir::read("CAT.BAK"), kOld);
             }
             if (!killed) {

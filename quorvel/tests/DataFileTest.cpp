@@ -113,15 +113,19 @@ TEST_F(DataFileTest, ANewFileThatCannotBeCreatedReportsItAndFails) {
 }
 
 // A FIFO named as the data file is no data file: the program neither waits
-// on it nor writes into it; the question and the failed start follow.
+// on it nor writes into it; it is there, so no new file is offered, and the
+// name is asked for again.
 TEST_F(DataFileTest, AFifoAsTheDataFileIsNeitherWaitedForNorStarted) {
     ASSERT_EQ(mkfifo("CAT.DAT", 0644), 0);
     alarm(20);
     Keys("cat\n");
-    AtWait([] { EXPECT_EQ(Trimmed(24), "File not found.  Start new one with that name (y/n)?"); });
-    Keys("y");
-    AtWait([] { EXPECT_EQ(Text(10, 23, 30), "Unable to start new data file."); });
+    AtWait([] {
+        EXPECT_EQ(Text(10, 23, 35), "Unable to read file: Access denied.");
+        EXPECT_EQ(Trimmed(24), "Press any key to continue");
+    });
     Keys("x");
+    AtWait([] { EXPECT_EQ(Text(4, 19, 25), "Data filename to access: "); });
+    Esc();
     EXPECT_FALSE(file::OpenDataFile());
     alarm(0);
     struct stat st;

@@ -341,14 +341,15 @@ TEST_F(OutputCommandTest, MultiReadsThePickedFilesFromTheDirectoryTheyWerePicked
         std::remove("REP.TXT");
         std::remove("sub/REP.TXT");
         Entries({MakeEntry("O-1")});
+        file::EntryTable& t = file::Table();
         if (c.openedInSub) {
-            file::EntryTable& t = file::Table();
             ASSERT_EQ(chdir(sub.c_str()), 0);
-            dosio::GetDrive(t.drive);
-            dosio::GetDirectory(t.directory);
-            dir.enter();
             t.changed = true;
         }
+        dosio::GetDrive(t.drive);
+        dosio::GetDirectory(t.directory);
+        const std::string opened = std::filesystem::current_path().string();
+        dir.enter();
         Keys("M");
         Pick({"A.DAT"});
         Keys("nPEF");
@@ -356,8 +357,8 @@ TEST_F(OutputCommandTest, MultiReadsThePickedFilesFromTheDirectoryTheyWerePicked
         OutputCommand::OutputCommand();
         EXPECT_EQ(MemoryHost::KeysLeft(), 0u) << MemoryHost::ScreenText();
         EXPECT_EQ(TempDir::read(sub + "/REP.TXT"), Line("A-1", "", "picked") + "\x1a") << c.what;
-        // The directory the user (or the save) changed to stays current.
-        EXPECT_EQ(std::filesystem::current_path().string(), sub) << c.what;
+        // The open data file's directory is current again after the run.
+        EXPECT_EQ(std::filesystem::current_path().string(), opened) << c.what;
     }
 }
 
@@ -422,8 +423,10 @@ TEST_F(OutputCommandTest, TerminateWhileWritingAReportRescuesTheTableAtOnce) {
     file::Table().changed = true;
     Keyboard::SetTerminateHook(Quorvel::TerminateHandler);
     Quorvel::SetEndHook(EndForTest);
+    // Once per run of the case (the suite may run it again in one process).
+    static bool sent;
+    sent = false;
     FileFaults::SetCallHook([](FileFaults::Call call, int) {
-        static bool sent = false;
         if (call == FileFaults::Call::Open && !sent) {
             sent = true;
             MemoryHost::SignalPending(SIGTERM);

@@ -295,6 +295,26 @@ TEST_F(PrinterReportTest, APrinterThatFailsWhilePrintingEndsTheReportAndSaysSo) 
     EXPECT_EQ(shown, "Printer off-line: the report is incomplete.");
 }
 
+// Labels to a printer that fails part-way end there and say so, as a
+// report does; a Ctrl-Break question answered no while the message waits
+// for its key leaves the message on the screen.
+TEST_F(PrinterReportTest, LabelsToAPrinterThatFailsSayTheyAreIncomplete) {
+    setenv("QUORVEL_PRINTER", "|exit 3", 1);
+    Keyboard::SetBreakHook(Quorvel::BreakHandler);
+    ASSERT_TRUE(Choose('L', "P"));
+    std::string shown, afterBreak, question;
+    AtWait([&] { shown = Message(); });
+    MemoryHost::Break();
+    AtWait([&] { question = Message(); });
+    Keys("n");
+    AtWait([&] { afterBreak = Message(); });
+    Keys(" ");
+    EXPECT_FALSE(Run(Roll("87-1", 950)));
+    EXPECT_EQ(shown, "Printer off-line: the report is incomplete.");
+    EXPECT_EQ(question, "Ctrl-Break pressed!  Exit the program (y/n)?");
+    EXPECT_EQ(afterBreak, shown);
+}
+
 TEST_F(PrinterReportTest, TheLabelOptions) {
     report::SetMode('L');
     Keys("PL0\nP");

@@ -3,6 +3,8 @@
 // and in a file. The entries are handed to the writer as a run would.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "TempDir.h"
 #include "output/printout.h"
 #include "output/report.h"
+#include "platform/FileFaults.h"
 #include "store/TextFile.h"
 
 namespace {
@@ -38,6 +41,20 @@ std::string Hint() {
     const std::string text = Text(10, 23, 60);
     const std::size_t end = text.find_last_not_of(' ');
     return end == std::string::npos ? "" : text.substr(0, end + 1);
+}
+
+// A report of entries with File #s that all differ, as the file holds it:
+// a first line, then an empty line and a line for each further entry, cut
+// after a whole line (an empty one, or one of an entry), then the end byte.
+void ExpectWholeLinesAndTheEndByte(const std::string& bytes) {
+    ASSERT_GE(bytes.size(), 1u);
+    EXPECT_EQ(bytes.back(), '\x1A');
+    const std::size_t text = bytes.size() - 1;
+    EXPECT_TRUE(text == 0 || (text >= 67 && (text - 67) % 69 == 0) || (text >= 69 && (text - 69) % 69 == 0))
+        << text << " bytes before the end byte";
+    if (text >= 2) {
+        EXPECT_EQ(bytes.substr(text - 2, 2), "\r\n");
+    }
 }
 
 class ReportTest : public Scenario::Test {
@@ -158,6 +175,36 @@ TEST_F(ReportTest, AFileThatCannotBeCreatedSaysWhy) {
     Keys(" ");
     EXPECT_FALSE(report::AskOutputFile());
     EXPECT_EQ(shown, "Path not found: the file cannot be written.");
+
+    // The create refused by the system, for each kind of cause; the
+    // results that say nothing about writing a file are a write error.
+    const struct {
+        int err;
+        const char* message;
+    } cases[] = {
+        {EACCES, "Access denied: the file cannot be written."},
+        {EROFS, "Disk write-protected: the file cannot be written."},
+        {EMFILE, "Too many files open: the file cannot be written."},
+        {EIO, "Disk failure: the file cannot be written."},
+        {ENOMEDIUM, "Drive not ready: the file cannot be written."},
+        {ENOENT, "Write error: the file cannot be written."},
+        {EBADF, "Write error: the file cannot be written."},
+        {ENOMEM, "Write error: the file cannot be written."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.err);
+        shown.clear();
+        Keys("made\n");
+        // The next file call to open is the create.
+        AtWait([err = c.err] { FileFaults::Fail(FileFaults::Call::Open, 1, err); });
+        Keys("y");
+        AtWait([&] { shown = Message(); });
+        Keys(" ");
+        EXPECT_FALSE(report::AskOutputFile());
+        EXPECT_EQ(shown, c.message);
+        EXPECT_FALSE(TempDir::exists("made.TXT"));
+        FileFaults::Reset();
+    }
 }
 
 TEST_F(ReportTest, AFullDiskEndsTheReportWithAMessageAndKeepsWhatWasWritten) {
@@ -177,8 +224,50 @@ TEST_F(ReportTest, AFullDiskEndsTheReportWithAMessageAndKeepsWhatWasWritten) {
         EXPECT_GE(bytes.size(), 4096u);
         EXPECT_LT(bytes.size(), entries.size() * 67);
         EXPECT_EQ(bytes.substr(0, 67), Line("87-0", "", "Entry", '1'));
+        ExpectWholeLinesAndTheEndByte(bytes);
         EXPECT_EQ(MemoryHost::KeysLeft(), 0u);
     });
+}
+
+// The same without a small disk: the fault seam fills the disk at the
+// report's second write. A sync or a close of the report file that fails
+// says so too; the file keeps what was written and its end byte.
+TEST_F(ReportTest, AReportFileThatFailsAtItsWriteSyncOrCloseSaysSoAndKeepsItsEnd) {
+    std::vector<param::Entry> entries;
+    for (int i = 0; i < 950; ++i) entries.push_back(MakeEntry("87-" + std::to_string(i), "", "Entry", '1'));
+    const struct {
+        const char* what;
+        FileFaults::Call call;
+        int err;
+        const char* shown;
+        bool whole;  // every entry reached the file
+    } cases[] = {
+        {"disk full", FileFaults::Call::Write, ENOSPC, "Disk full: the report file is incomplete.", false},
+        {"sync", FileFaults::Call::FileSync, EIO, "Write fault: the report file is incomplete.", true},
+        {"close", FileFaults::Call::Close, EIO, "Write fault: the report file is incomplete.", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scenario::ResetAll();
+        report::SetDestination('F');
+        report::SetMode('E');
+        std::filesystem::remove("seam.TXT");
+        Keys("seam\ny");
+        ASSERT_TRUE(report::AskOutputFile());
+        FileFaults::Fail(c.call, c.call == FileFaults::Call::Write ? 2 : 1, c.err);
+        std::string shown;
+        AtWait([&] { shown = Message(); });
+        Keys(" ");
+        Run(entries);
+        EXPECT_EQ(shown, c.shown);
+        const std::string bytes = TempDir::read("seam.TXT");
+        ExpectWholeLinesAndTheEndByte(bytes);
+        if (c.whole) {
+            EXPECT_EQ(bytes.size(), 67u + 949u * 69u + 1u);
+        } else {
+            EXPECT_LT(bytes.size(), 67u + 949u * 69u + 1u);
+        }
+    }
 }
 
 TEST_F(ReportTest, MultiHeadingsNameEachFileBeforeItsEntries) {

@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TempDir.h"
 #include "conformance/ConformanceTable.h"
+#include "platform/Keyboard.h"
+#include "platform/MemoryHost.h"
 #include "platform/PdfPages.h"
 #include "platform/Printer.h"
 #include "platform/dosio.h"
@@ -157,6 +163,60 @@ TEST_F(PrinterTest, ACommandSlowerThanTheProgramGetsEveryByte) {
     dosio::PrintDone();
     EXPECT_FALSE(dosio::PrintJobFailed());
     EXPECT_TRUE(TempDir::read(out) == job);
+}
+
+// A FIFO whose reader holds it open and reads no more: a key typed while
+// the printer waits for it ends the wait (the program's own point acts on
+// the key), and no more than about a page is queued ahead of the reader.
+// Once the reader reads again, every byte arrives in order; a discard drops
+// what it does not take at once.
+TEST_F(PrinterTest, AStuckFifoLetsAKeyThroughAndHoldsLittle) {
+    MemoryHost::Reset();
+    Keyboard::Reset();
+    const std::string fifo = dir.path() + "/lp.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    Destination(fifo);
+    std::string job;
+    for (int i = 0; job.size() < 65536; ++i) job += std::to_string(i) + "\r\n";
+    ASSERT_TRUE(dosio::PrinterReady());
+    MemoryHost::TypeAhead(" ");
+    for (char c : job) ASSERT_EQ(dosio::PrintChar(c), IoResult::ok);
+    EXPECT_FALSE(dosio::PrintTaken());
+    int held = 0;
+    ASSERT_EQ(ioctl(reader, FIONREAD, &held), 0);
+    EXPECT_GT(held, 0);
+    EXPECT_LE(held, 8192);
+    ASSERT_TRUE(Keyboard::Waiting(0));
+    EXPECT_EQ(Keyboard::Read(), Keyboard::Ordinary(' '));
+
+    // The reader reads again, to the end of the job.
+    std::string got;
+    std::thread drain([&] {
+        fcntl(reader, F_SETFL, 0);
+        char buffer[4096];
+        for (ssize_t n; (n = read(reader, buffer, sizeof buffer)) > 0;) got.append(buffer, static_cast<std::size_t>(n));
+    });
+    EXPECT_TRUE(dosio::PrintTaken());
+    dosio::PrintDone();
+    drain.join();
+    EXPECT_TRUE(got == job) << got.size() << " of " << job.size() << " bytes";
+    EXPECT_FALSE(dosio::PrintJobFailed());
+
+    // Stuck again: the discard keeps nothing waiting, and the job ends at once.
+    fcntl(reader, F_SETFL, O_NONBLOCK);
+    ASSERT_TRUE(dosio::PrinterReady());
+    MemoryHost::TypeAhead("x");
+    for (char c : job) dosio::PrintChar(c);
+    EXPECT_FALSE(dosio::PrintTaken());
+    dosio::PrintDiscard();
+    EXPECT_TRUE(dosio::PrintTaken());
+    dosio::PrintDone();
+    EXPECT_FALSE(dosio::PrintJobFailed());
+    close(reader);
+    Keyboard::Reset();
+    MemoryHost::Reset();
 }
 
 // The program ends with a job still running (a Ctrl-C answered yes during a

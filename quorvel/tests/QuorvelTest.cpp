@@ -3,6 +3,7 @@
 // menu's four ways out, Ctrl-Break and the terminate signals.
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstring>
@@ -173,6 +174,36 @@ TEST_F(QuorvelTest, TheCommandLineBringsTheCodePagesLetters) {
     Esc();
     Keys("y");
     EXPECT_EQ(Quorvel::Run(), 0);
+}
+
+// The first prompt goes from the screen once the data file is open: a new
+// one named on the command line, typed, or opened with Open another, as an
+// existing one (its text may stay in the cells, hidden as black on black).
+TEST_F(QuorvelTest, ThePromptGoesOnceANewDataFileIsStarted) {
+    const auto promptGone = [] {
+        EXPECT_EQ(Text(10, 0, 5), "Input");
+        EXPECT_TRUE(AttrRun(0, 19, 80, 0x00)) << Row(19);
+        EXPECT_EQ(Text(0, 24, 22), "New data file started.");
+    };
+    for (const bool typed : {false, true}) {
+        ResetAll();
+        Quorvel::Reset();
+        Quorvel::SetEndHook(EndForTest);
+        const std::string name = typed ? "P2" : "P1";
+        if (typed)
+            Keys(name + "\n");
+        else
+            CommandLine(name);
+        Keys("y");
+        AtWait(promptGone);
+        Complete('O');
+        Keys("yn");  // another file; the empty one stays
+        Keys(name + "B\ny");
+        AtWait(promptGone);
+        Complete('N');
+        Keys("n");  // the empty file stays
+        EXPECT_EQ(Quorvel::Run(), 0);
+    }
 }
 
 TEST_F(QuorvelTest, HelpAndF1AtTheMainMenuShowPageTwo) {
@@ -560,6 +591,29 @@ TEST_F(QuorvelTest, TerminateWithUnsavedChangesWritesTheRescueCopy) {
     EXPECT_EQ(TempDir::read("CAT.DAT"), DataFile({"87-133"}));
     EXPECT_EQ(TempDir::read("CAT.SAV").size(), 2 * 62 + 1u);
     EXPECT_EQ(TempDir::read("CAT.SAV").substr(0, 62), Record("87-133"));
+}
+
+// A rescue copy that cannot be written ends with a status of its own and
+// says so in words, not as a rescue that worked.
+TEST_F(QuorvelTest, TerminateWhenTheRescueCopyCannotBeWrittenHasItsOwnStatus) {
+    TempDir::write("CAT.DAT", DataFile({"87-133"}));
+    CommandLine("CAT");
+    AddEntry();
+    AtWait([] { FileFaults::Fail(FileFaults::Call::Write, 1, ENOSPC, true); });
+    MemoryHost::Signal(SIGTERM);
+    int status = -1;
+    try {
+        Quorvel::Run();
+    } catch (const Ended& e) {
+        status = e.status;
+    }
+    EXPECT_EQ(status, Quorvel::kRescueFailedStatus);
+    EXPECT_NE(status, 128 + SIGTERM);
+    EXPECT_EQ(Quorvel::ExitMessage(),
+              "quorvel: stopped by a signal; the changes to CAT.DAT could not be written to CAT.SAV and are lost.\n");
+    EXPECT_FALSE(TempDir::exists("CAT.SAV"));
+    EXPECT_FALSE(TempDir::exists("CAT.NEW"));
+    EXPECT_EQ(TempDir::read("CAT.DAT"), DataFile({"87-133"}));
 }
 
 TEST_F(QuorvelTest, HangupWithNothingChangedWritesNothing) {

@@ -2,7 +2,7 @@
 // host: reset every module, script keys, look at rows and attributes of the
 // screen at the waits, and read back the tones played.
 //
-// Modules with state add their Reset to ResetAll as they join.
+// Every module with state registers its own reset (platform/Resets.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,6 +24,7 @@
 #include "output/selection.h"
 #include "platform/Keyboard.h"
 #include "platform/MemoryHost.h"
+#include "platform/Resets.h"
 #include "platform/Screen.h"
 #include "platform/Speaker.h"
 #include "setup/SetupCommand.h"
@@ -64,36 +65,8 @@ inline void ExpectScriptUsedUp() {
 // adapter, Colour mode, default role colours, sound style Silent.
 inline void ResetAll(bool colour = true) {
     ExpectScriptUsedUp();
-    MemoryHost::Reset();
+    Resets::RunAll();
     MemoryHost::SetColour(colour);
-    Keyboard::Reset();
-    Speaker::Reset();
-    Place::Reset();
-    Wstring::Reset();
-    misc::Reset();
-    keyspec::Reset();
-    audio::Reset();
-    Sounds::Reset();
-    Edit::Reset();
-    Menu::Reset();
-    info::Reset();
-    dosio::Reset();
-    file::ResetTable();
-    file::ResetCustomisation();
-    set::Reset();
-    set::ResetSetup();
-    screen::Reset();
-    Review::Reset();
-    folder::Reset();
-    file::ResetPrompt();
-    file::ResetDataFile();
-    Quorvel::Reset();
-    selection::Reset();
-    criteria::Reset();
-    frames::Reset();
-    run::Reset();
-    report::Reset();
-    printout::Reset();
     Place::Init();
     Wstring::SetDisplayMode(colour ? Wstring::DisplayMode::Colour : Wstring::DisplayMode::Monochrome);
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstring>
 #include <string>
@@ -9,6 +12,7 @@
 #include "OwnMounts.h"
 #include "Scenario.h"
 #include "TempDir.h"
+#include "platform/FileFaults.h"
 #include "setup/set.h"
 #include "platform/dosio.h"
 
@@ -261,6 +265,141 @@ TEST_F(SetTest, DataPathsInEitherFormAndCase) {
         EXPECT_EQ(Cwd(), start.path() + "/Photos/1987") << path;
     }
     EXPECT_EQ(set::CurrentPath(), DosPath(start.path() + "/Photos/1987"));
+}
+
+// A relative data path names a directory under the start directory every
+// time it is made current: going back to the saved settings (a "no" to
+// "Use these values (y/n)?") or writing them never moves one level deeper,
+// even where that deeper directory exists.
+TEST_F(SetTest, ARelativeDataPathIsTakenFromTheStartDirectory) {
+    mkdir("data", 0755);
+    mkdir("data/data", 0755);
+    mkdir("data/data/data", 0755);
+    for (const std::string path : {"data", "C:data", "c:data"}) {
+        start.enter();
+        set::Reset();
+        TempDir::write("QUORVEL.INI", IniBytes(WithPath(set::DefaultSettings(), path)));
+        Load(true);
+        EXPECT_EQ(Cwd(), start.path() + "/data") << path;
+        set::UseSavedSettings();
+        EXPECT_EQ(Cwd(), start.path() + "/data") << path;
+        set::WriteSettings();
+        EXPECT_EQ(Cwd(), start.path() + "/data") << path;
+        EXPECT_TRUE(set::GoToDirectory(set::Which::DataPath)) << path;
+        EXPECT_EQ(Cwd(), start.path() + "/data") << path;
+        EXPECT_EQ(std::string(set::Live().dataPath), path);
+    }
+}
+
+// QUORVEL.INI written with each of its file calls failing in turn: the
+// message, the old file as it was, and no QUORVEL.TMP left behind. Once the
+// new file has the name and only the directory's sync fails, the message
+// says so, and the new file is the settings file.
+TEST_F(SetTest, EachFailingFileCallOfAWriteLeavesTheOldFile) {
+    using FileFaults::Call;
+    set::SettingsRecord old = set::DefaultSettings();
+    old.sound = 1;
+    const struct {
+        const char* what;
+        Call call;
+        int nth;
+        int err;
+        bool replaced;
+    } cases[] = {
+        {"no write access to QUORVEL.INI", Call::Open, 1, EACCES, false},
+        {"create of QUORVEL.TMP", Call::Open, 2, EIO, false},
+        {"write (disk full)", Call::Write, 1, ENOSPC, false},
+        {"sync", Call::FileSync, 1, EIO, false},
+        {"close", Call::Close, 2, EIO, false},  // the first closes the look for write access
+        {"look at QUORVEL.INI", Call::Stat, 1, EIO, false},
+        {"rename", Call::Rename, 1, EIO, false},
+        {"open of the directory for its sync", Call::DirectoryOpen, 1, EMFILE, true},
+        {"sync of the directory", Call::DirectorySync, 1, EIO, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scenario::ResetAll();
+        set::Reset();
+        start.enter();
+        TempDir::write("QUORVEL.INI", IniBytes(old));
+        Load(true);
+        set::Live().sound = 3;
+        FileFaults::Fail(c.call, c.nth, c.err);
+        EXPECT_FALSE(set::WriteSettings());
+        EXPECT_FALSE(TempDir::exists("QUORVEL.TMP"));
+        set::SettingsRecord now = old;
+        now.sound = 3;
+        now.display = 3;  // automatic, as it was applied on a colour adapter
+        if (c.replaced) {
+            EXPECT_EQ(Scenario::Trimmed(24), "QUORVEL.INI is written, but may not be on disk.");
+            EXPECT_EQ(TempDir::read("QUORVEL.INI"), IniBytes(now));
+        } else {
+            EXPECT_EQ(Scenario::Trimmed(24), "Unable to write to disk.");
+            EXPECT_EQ(TempDir::read("QUORVEL.INI"), IniBytes(old));
+        }
+        EXPECT_GE(FileFaults::Count(c.call), c.nth);
+    }
+}
+
+// A settings file that is a symbolic link is written through it: the link
+// stays, the file it leads to gets the new values and keeps its mode.
+TEST_F(SetTest, ASettingsFileThatIsALinkIsWrittenThroughItAndKeepsItsMode) {
+    mkdir("conf", 0755);
+    TempDir::write("conf/quorvel.ini", IniBytes(set::DefaultSettings()));
+    chmod("conf/quorvel.ini", 0640);
+    ASSERT_EQ(symlink("conf/quorvel.ini", "QUORVEL.INI"), 0);
+    Load(true);
+    set::Live().sound = 3;
+    EXPECT_TRUE(set::WriteSettings());
+    struct stat st {};
+    ASSERT_EQ(lstat("QUORVEL.INI", &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(TempDir::read("conf/quorvel.ini")[34], 3);
+    ASSERT_EQ(stat("conf/quorvel.ini", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_FALSE(TempDir::exists("QUORVEL.TMP"));
+    EXPECT_FALSE(TempDir::exists("conf/quorvel.TMP"));
+}
+
+// A read-only settings file is not the user's to change: an ordinary user
+// is refused, and the file stays as it was, read-only.
+TEST_F(SetTest, AReadOnlySettingsFileIsNotReplacedForAnOrdinaryUser) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to become an ordinary user";
+    TempDir::write("QUORVEL.INI", IniBytes(set::DefaultSettings()));
+    chmod("QUORVEL.INI", 0444);
+    chmod(start.path().c_str(), 0777);
+    Load(true);
+    set::Live().sound = 3;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+        const bool written = set::WriteSettings();
+        const bool said = Scenario::Trimmed(24) == "Unable to write to disk.";
+        _exit(!written && said ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(TempDir::read("QUORVEL.INI"), IniBytes(set::DefaultSettings()));
+    struct stat st {};
+    ASSERT_EQ(stat("QUORVEL.INI", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_FALSE(TempDir::exists("QUORVEL.TMP"));
+}
+
+// A read that fails says so, and the message waits for a key typed, so
+// that the screen drawn next does not wipe it; a name from the command line
+// is still there for the first prompt.
+TEST_F(SetTest, AFailedReadOfTheSettingsFileIsShownUntilAKey) {
+    TempDir::write("QUORVEL.INI", IniBytes(set::DefaultSettings()));
+    FileFaults::Fail(FileFaults::Call::Read, 1, EIO);
+    Keyboard::Prefill("P1");
+    Scenario::AtWait([] { EXPECT_EQ(Scenario::Trimmed(24), "Unable to read QUORVEL.INI file."); });
+    Scenario::Keys("x");
+    Load(true);
+    EXPECT_EQ(Keyboard::Read().ch, 'P');
+    EXPECT_EQ(Keyboard::Read().ch, '1');
 }
 
 TEST_F(SetTest, AStartDirectoryThatCannotBeWrittenTo) {

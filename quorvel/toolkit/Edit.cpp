@@ -399,3 +399,9 @@ bool ReadNumber(unsigned& n) {
 void Reset() { state = State{}; }
 
 }  // namespace Edit
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("Edit", Resets::Level::Toolkit, Edit::Reset);
+}  // namespace

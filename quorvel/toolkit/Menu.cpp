@@ -335,3 +335,9 @@ void SetHelpHook(HelpHook hook) { state.help = hook; }
 void Reset() { state = State{}; }
 
 }  // namespace Menu
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("Menu", Resets::Level::Toolkit, Menu::Reset);
+}  // namespace

@@ -63,3 +63,9 @@ void PaintRect(std::uint8_t attr, int column, int row, int width, int height) {
 void Reset() { state = State{}; }
 
 }  // namespace Place
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("Place", Resets::Level::Toolkit, Place::Reset);
+}  // namespace

@@ -64,3 +64,9 @@ void SortSweep(int entryCount) {
 void Reset() { state = State{}; }
 
 }  // namespace Sounds
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("Sounds", Resets::Level::Toolkit, Sounds::Reset);
+}  // namespace

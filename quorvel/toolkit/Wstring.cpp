@@ -119,3 +119,9 @@ void BlankAt(int column, int row, int width) {
 void Reset() { state = State{}; }
 
 }  // namespace Wstring
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("Wstring", Resets::Level::Toolkit, Wstring::Reset);
+}  // namespace

@@ -128,3 +128,9 @@ void Install() { Menu::SetHelpHook(ShowHelp); }
 void Reset() { state = State{}; }
 
 }  // namespace info
+
+// Tests start each case from the program's first state.
+#include "platform/Resets.h"
+namespace {
+const bool kReset = Resets::Register("info", Resets::Level::Toolkit, info::Reset);
+}  // namespace

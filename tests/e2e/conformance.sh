@@ -80,7 +80,8 @@ exit_status() { cat "$CF_DIR/status"; }
 # launch NAME ENV [ARGS]: a fresh directory for the case (CF_DIR, also the
 # program's working directory; files can be put there first with prepare)
 # and a detached 80 x 25 session running the program in it with the
-# environment settings ENV ("TERM=xterm-256color LC_ALL=C.UTF-8").
+# environment settings ENV ("TERM=xterm-256color LC_ALL=C.UTF-8"). A value
+# with blanks in it goes in CF_EXPORTS, shell lines run before the program.
 prepare() {
     CF_DIR="$CF_ROOT/$1"
     mkdir -p "$CF_DIR"
@@ -90,6 +91,7 @@ launch() {
     [ -d "$CF_ROOT/$name" ] || prepare "$name"
     cat >"$CF_DIR/wrapper.sh" <<WRAP
 cd '$CF_DIR' || exit 1
+${CF_EXPORTS:-}
 before=\$(stty -g)
 sh -c 'echo \$\$ > pid; exec env $env "\$0" "\$@"' '$PROGRAM_BIN' $args
 rc=\$?
@@ -185,11 +187,12 @@ case_restore_terminal() {
     done
 }
 
-# A crash (SIGSEGV, SIGABRT) ends the program with the signal's status and
-# gives the terminal back all the same, its keypad included.
+# A crash (SIGSEGV, SIGABRT), and SIGQUIT, which asks for the end with a
+# core dump, end the program with the signal's status and give the terminal
+# back all the same, its keypad included.
 case_restore_after_crash() {
     local signal status expected
-    for signal in SEGV ABRT; do
+    for signal in SEGV ABRT QUIT; do
         launch_ready "crash-$signal"
         kill "-$signal" "$(program_pid)"
         wait_end
@@ -227,7 +230,8 @@ case_esc_then_key() {
 
 # A FIFO where the program's data file should be is no file: the program
 # neither waits on it for good nor writes into it; it answers as for a file
-# it cannot use and ends cleanly.
+# it cannot use (quorvel names the cause and asks for another name, never
+# offering to start a file there) and ends cleanly.
 case_fifo_data_file() {
     prepare fifo
     local fifo=RECIPE.DAT
@@ -236,10 +240,10 @@ case_fifo_data_file() {
     case "$PROGRAM" in
         quorvel)
             launch fifo "TERM=xterm-256color LC_ALL=C.UTF-8" CONF
-            wait_for "File not found.  Start new one with that name (y/n)?"
-            keys y
-            wait_for "Unable to start new data file."
+            wait_for "Unable to read file: Access denied."
             keys Space
+            wait_for "Data filename to access:"
+            keys Escape
             wait_for "Exit the program (y/n)?"
             keys y
             wait_end
@@ -293,7 +297,64 @@ case_repaint_after_resize() {
     wait_end
 }
 
-# A printer job: the text: form gives UTF-8 text without the printer's
+# NO_COLOR set to a value gives the monochrome screen; set but empty, it
+# asks for nothing and the colours stay.
+has_colours() {
+    screen -e | grep -qE $'\e\\[([0-9]+;)*(3[0-7]|4[0-7]|9[0-7]|10[0-7]|38;5;[0-9]+|48;5;[0-9]+)(;[0-9]+)*m'
+}
+case_no_color() {
+    launch_ready no-color-empty "TERM=xterm-256color LC_ALL=C.UTF-8 NO_COLOR="
+    has_colours || fail "NO_COLOR set but empty: no colours"
+    quit_from_menu
+    wait_end
+    launch_ready no-color-set "TERM=xterm-256color LC_ALL=C.UTF-8 NO_COLOR=1"
+    ! has_colours || fail "NO_COLOR=1: colours shown"
+    quit_from_menu
+    wait_end
+    launch_ready no-color-unset "TERM=xterm-256color LC_ALL=C.UTF-8"
+    has_colours || fail "without NO_COLOR: no colours"
+    quit_from_menu
+    wait_end
+}
+
+# A printer destination "|command" gets each job on the command's input:
+# both programs print a small job to "|cat > file".
+printed_has() { [ -s "$CF_DIR/printed" ] && grep -qaF -- "$1" "$CF_DIR/printed"; }
+case_printer_job() {
+    local variable=QUORVEL_PRINTER
+    [ "$PROGRAM" = mealwick ] && variable=MEALWICK_PRINTER
+    prepare printer
+    CF_EXPORTS="export $variable='|cat > $CF_ROOT/printer/printed'"
+    launch_ready printer
+    case "$PROGRAM" in
+        quorvel)
+            keys O
+            wait_for "Multi"
+            keys A
+            wait_for "Label"
+            keys E
+            wait_for "Select where to Output to."
+            keys P
+            wait_for "Header text"
+            keys P
+            wait_for "Pause after each page (y/n)?"
+            keys n
+            wait_until "the job on the command's input" printed_has "Golden Gate Bridge"
+            ;;
+        mealwick)
+            keys 0
+            wait_for "To (S)creen or (P)rinter - "
+            keys p
+            wait_until "the job on the command's input" printed_has "Class"
+            ;;
+    esac
+    wait_for "$( [ "$PROGRAM" = quorvel ] && echo Complete || echo "Enter your Selection")"
+    quit_from_menu
+    wait_end
+    [ "$(exit_status)" = 0 ] || fail "exit status $(exit_status) after printing"
+}
+
+# The text: form of a printer job gives UTF-8 text without the printer's
 # control bytes, the pdf: form one whole PDF of the same text, one page on
 # the paper asked for. quorvel prints a report of its entry, mealwick the
 # class list.
@@ -313,7 +374,7 @@ print_job() {
             ;;
     esac
 }
-case_printer_job() {
+case_printer_text_and_pdf() {
     local expected="Golden Gate Bridge" job env
     [ "$PROGRAM" = mealwick ] && expected="List of Class/Sub Class"
     env="TERM=xterm-256color LC_ALL=C.UTF-8 CUPS_SERVER=/nonexistent/cups.sock QUORVEL_PAPER=letter MEALWICK_PAPER=letter"
@@ -344,7 +405,8 @@ case_printer_job() {
 
 # --- driver ------------------------------------------------------------
 
-CASES="unusable_term restore_terminal restore_after_crash esc_then_key fifo_data_file repaint_after_resize printer_job"
+CASES="unusable_term restore_terminal restore_after_crash esc_then_key fifo_data_file repaint_after_resize"
+CASES="$CASES no_color printer_job printer_text_and_pdf"
 failed=0
 for c in $CASES; do
     if (case_"$c"); then

@@ -37,4 +37,26 @@ tm send-keys -t second Space
 wait_second "Enter your Selection"
 tm send-keys -t second X
 wait_second "EXIT 0"
+# A device as RECIPE.CNT is no recipe file and is not locked: a second
+# mealwick does not say the files are in use; each refuses the device in
+# words and ends with status 1.
+tm kill-session -t "$MW_SESSION" >/dev/null 2>&1 || true
+rm -f "$MW_DIR/status" "$MW_DIR/stty" "$MW_DIR/work/RECIPE.CNT"
+ln -s /dev/null "$MW_DIR/work/RECIPE.CNT"
+start_mealwick "LANG=C.UTF-8 TERM=xterm-256color"
+wait_for "Strike Any Key"
+second
+wait_second "Strike Any Key"
+second_screen | grep -qF "in use by another program" && fail "the second mealwick took the device for a lock"
+for session in second "$MW_SESSION"; do
+    tm send-keys -t "$session" Space
+done
+wait_second "RECIPE.CNT cannot be opened: it is not a regular"
+wait_for "RECIPE.CNT cannot be opened: it is not a regular"
+tm send-keys -t second Space
+wait_second "EXIT 1"
+keys Space
+[ "$(wait_exit)" = "1" ] || fail "mealwick on a device as RECIPE.CNT did not end with status 1"
+[ -L "$MW_DIR/work/RECIPE.CNT" ] || fail "the device's link was replaced"
+
 echo "one mealwick per directory"

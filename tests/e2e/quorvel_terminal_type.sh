@@ -19,7 +19,9 @@ for program in $programs; do
     for term in dumb no-such-terminal; do
         start "$name-$term" 80 25 "sh -c 'env TERM=$term \"\$0\" $args; rc=\$?; echo; echo EXIT \$rc; read x' '$bin'"
         wait_exit 1
-        has_text "$name: cannot use TERM=$term: a full-screen terminal is needed" ||
+        why="a full-screen terminal is needed"
+        [ "$term" = dumb ] || why="the terminal type is not known"
+        has_text "$name: cannot use TERM=$term: $why" ||
             fail "no message from $name for TERM=$term"
         [ -z "$(ls)" ] || fail "$name wrote files with TERM=$term: $(ls)"
         tm kill-session -t "$name-$term"

@@ -40,6 +40,25 @@ for program in "$quorvel" "$mealwick"; do
     expect 2 "" "unknown option '--bogus'" "$program" --bogus
     expect 2 "" "^Usage: $name" "$program" -x
 done
+# One rule for both: --help and --version take no other words.
+expect 2 "" "^Usage: quorvel" "$quorvel" --version extra
+expect 2 "" "^Usage: quorvel" "$quorvel" -h extra
+expect 2 "" "^Usage: mealwick" "$mealwick" --version extra
+expect 2 "" "^Usage: mealwick" "$mealwick" -h extra
+# quorvel takes one data-file name: a second word is refused, not joined.
+expect 2 "" "not also 'BIG'" "$quorvel" T1 BIG
+[ ! -e "T1 BIG.DAT" ] || fail "a second word made a data file"
+# An answer that cannot be written (a full disk) is a failure in words.
+if [ -w /dev/full ]; then
+    for program in "$quorvel" "$mealwick"; do
+        for option in --help --version; do
+            "$program" "$option" >/dev/full 2>err </dev/null
+            rc=$?
+            [ "$rc" = 1 ] || fail "$program $option into /dev/full ended with $rc, not 1"
+            grep -q "cannot be written" err || fail "$program $option into /dev/full: no message: $(cat err)"
+        done
+    done
+fi
 expect 2 "" "unknown export format" "$quorvel" --export=xml PHOTOS
 expect 2 "" "needs the name" "$quorvel" --export=csv
 
@@ -47,8 +66,9 @@ printf '%-12s%-14s%-35s%s\032' 87-133 3,5 'A "quoted", description' 1 >PHOTOS.DA
 expect 0 '^87-133,"3,5","A ""quoted"", description",1' "" "$quorvel" --export=csv PHOTOS
 expect 1 "" "NONE.DAT: no such data file" "$quorvel" --export=json NONE
 printf '87-133      3,5' >CUT.DAT
-expect 1 "" "damaged" "$quorvel" --export=json CUT
-[ "$(cat CUT.DAT)" = "87-133      3,5" ] || fail "the damaged data file was changed"
+# A torn record is left out as the program's load leaves it, and said so.
+expect 0 "^file_no" "torn last record of 15 bytes" "$quorvel" --export=csv CUT
+[ "$(cat CUT.DAT)" = "87-133      3,5" ] || fail "the torn data file was changed"
 # quorvel's export larger than a file-size limit: a failed write, not SIGXFSZ.
 : >BIG.DAT
 for n in $(seq 1 200); do printf '%-12s%-14s%-35s%s' "87-$n" "" "Frame $n" 1 >>BIG.DAT; done

@@ -1,0 +1,2 @@
+#include "toolkit/Left.h"
+#include "toolkit/Right.h"

@@ -1,0 +1,2 @@
+#include "toolkit/Right.h"
+#include "toolkit/Left.h"
