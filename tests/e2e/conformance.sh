@@ -354,10 +354,59 @@ case_printer_job() {
     [ "$(exit_status)" = 0 ] || fail "exit status $(exit_status) after printing"
 }
 
+# The text: form of a printer job gives UTF-8 text without the printer's
+# control bytes, the pdf: form one whole PDF of the same text, one page on
+# the paper asked for. quorvel prints a report of its entry, mealwick the
+# class list.
+print_job() {
+    case "$PROGRAM" in
+        quorvel)
+            keys O; wait_for "Multi"
+            keys A; wait_for "Label"
+            keys E; wait_for "Select where to Output to."
+            keys P; wait_for "Header text"
+            keys P; wait_for "Pause after each page (y/n)?"
+            keys n
+            ;;
+        mealwick)
+            keys 0; wait_for "To (S)creen or (P)rinter -"
+            keys p
+            ;;
+    esac
+}
+case_printer_text_and_pdf() {
+    local expected="Golden Gate Bridge" job env
+    [ "$PROGRAM" = mealwick ] && expected="List of Class/Sub Class"
+    env="TERM=xterm-256color LC_ALL=C.UTF-8 CUPS_SERVER=/nonexistent/cups.sock QUORVEL_PAPER=letter MEALWICK_PAPER=letter"
+    for job in text pdf; do
+        local file="$CF_ROOT/job.$job"
+        launch_ready "print-$job" "$env QUORVEL_PRINTER=$job:$file MEALWICK_PRINTER=$job:$file"
+        print_job
+        wait_until "the $job job" test -s "$file"
+        case "$job" in
+            text)
+                grep -qF "$expected" "$file" || fail "the text job lacks \"$expected\": $(od -c "$file" | head)"
+                ! LC_ALL=C grep -q "$(printf '[\r\033\017\022\007]')" "$file" || fail "control bytes in the text job"
+                ;;
+            pdf)
+                [ "$(head -c 5 "$file")" = "%PDF-" ] || fail "the pdf job is not a PDF"
+                if command -v pdfinfo >/dev/null 2>&1; then
+                    pdfinfo "$file" | grep -qE "^Pages: +1\$" || fail "the pdf job is not one page: $(pdfinfo "$file")"
+                    pdfinfo "$file" | grep -qE "^Page size: +612 x 792 pts" || fail "the pdf job is not on Letter"
+                    pdftotext "$file" - | grep -qF "$expected" || fail "the pdf job lacks \"$expected\""
+                fi
+                ;;
+        esac
+        wait_for "$([ "$PROGRAM" = quorvel ] && echo Complete || echo "Enter your Selection")"
+        quit_from_menu
+        wait_end
+    done
+}
+
 # --- driver ------------------------------------------------------------
 
 CASES="unusable_term restore_terminal restore_after_crash esc_then_key fifo_data_file repaint_after_resize"
-CASES="$CASES no_color printer_job"
+CASES="$CASES no_color printer_job printer_text_and_pdf"
 failed=0
 for c in $CASES; do
     if (case_"$c"); then
