@@ -5,8 +5,8 @@
 # case_<what>; a case that does not apply to the program under test says
 # so and passes.
 #
-# Each run has its own tmux server (tmux -L with a name of its own) and
-# ends only that one. The program runs under a wrapper shell that writes its
+# Each run has its own tmux server (tmux_lib.sh) and ends only that one.
+# The program runs under a wrapper shell that writes its
 # process id, its exit status and whether the terminal modes came back into
 # the case's directory, shows "EXIT <status>" and stays, so that the pane
 # can still be read after the program has ended.
@@ -19,58 +19,10 @@ case "$PROGRAM" in
 esac
 : "${PROGRAM_BIN:?PROGRAM_BIN names the binary under test}"
 
-if ! command -v tmux >/dev/null 2>&1; then
-    echo "cannot run here: tmux is not installed"
-    exit 77
-fi
-
-CF_SERVER="conformance-$PROGRAM-$$-${RANDOM}"
-CF_ROOT="$(mktemp -d "${TMPDIR:-/tmp}/conformance-$PROGRAM.XXXXXX")"
-CF_CONFIG="$CF_ROOT/tmux.conf"
-CF_TIMEOUT="${CF_TIMEOUT:-30}"
-CF_SESSION=""
+source "$(dirname "$0")/tmux_lib.sh"
+E2E_WHAT="$PROGRAM"
+CF_ROOT="$E2E_DIR"
 CF_DIR=""
-cat >"$CF_CONFIG" <<'CONF'
-set -g status off
-set -g remain-on-exit on
-set -s escape-time 0
-set -s exit-empty off
-CONF
-
-tm() { tmux -L "$CF_SERVER" -f "$CF_CONFIG" "$@"; }
-
-cf_cleanup() {
-    tm kill-server >/dev/null 2>&1 || true
-    rm -rf "$CF_ROOT" "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$CF_SERVER"
-}
-trap cf_cleanup EXIT
-
-screen() { tm capture-pane -p -t "$CF_SESSION" "$@"; }
-pane() { tm display-message -p -t "$CF_SESSION" "$1"; }
-keys() { tm send-keys -t "$CF_SESSION" "$@"; }
-
-# A failed check ends the case (it runs in a subshell) with the screen shown.
-fail() {
-    echo "FAIL: $PROGRAM: $*" >&2
-    if [ -n "$CF_SESSION" ]; then
-        echo "--- screen of $CF_SESSION ---" >&2
-        screen >&2 || true
-    fi
-    exit 1
-}
-
-# Polls (a sleep is never an assertion) until the check succeeds.
-wait_until() {
-    local what="$1"
-    shift
-    local deadline=$((SECONDS + CF_TIMEOUT))
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for $what"
-        sleep 0.05
-    done
-}
-has_text() { screen | grep -qF -- "$1"; }
-wait_for() { wait_until "\"$1\"" has_text "$1"; }
 
 # The program has ended; its status is in the case's directory.
 ended() { [ -s "$CF_DIR/status" ]; }
@@ -101,8 +53,7 @@ echo
 echo "EXIT \$rc"
 read x
 WRAP
-    CF_SESSION="$name"
-    tm new-session -d -s "$name" -x 80 -y 25 "sh '$CF_DIR/wrapper.sh'" || fail "cannot start tmux"
+    start "$name" 80 25 "sh '$CF_DIR/wrapper.sh'"
 }
 program_pid() { cat "$CF_DIR/pid"; }
 

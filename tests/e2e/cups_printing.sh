@@ -9,7 +9,7 @@
 # "|lp -o raw" the program's bytes unchanged; a job lp refuses is reported
 # in lp's words. The cupsd is stopped on every way out. Skipped only where no
 # cupsd can start (not installed, or it will not run here).
-source "$(dirname "$0")/mealwick_lib.sh"
+source "$(dirname "$0")/tmux_lib.sh"
 
 skip() {
     echo "cannot run here: $*"
@@ -180,7 +180,7 @@ print_meal() {
 end_mealwick() {
     wait_for "Enter your Selection"
     keys x
-    [ "$(wait_exit)" = "0" ] || fail "mealwick did not end with status 0"
+    [ "$(wait_status)" = "0" ] || fail "mealwick did not end with status 0"
 }
 
 # The bytes of a file as one line of octal, for messages.
