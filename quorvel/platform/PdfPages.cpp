@@ -12,13 +12,6 @@
 
 #include "platform/Cp437.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-// fontconfig keeps its configuration and font list for the whole process
-// and never frees them; the leak checker of a sanitizer build is told so,
-// so that it still reports every leak of the program's own.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-#endif
-
 namespace PdfPages {
 namespace {
 
