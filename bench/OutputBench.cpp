@@ -3,7 +3,8 @@
 // file, beside the yardstick of cat copying a file of the report's bytes to
 // a file in the same directory, in the same run; the same report with From,
 // To, Match and And/Or in use; and the selection decisions alone over the
-// same 57,000 entries in memory.
+// same 57,000 entries in memory; and the report to the printer as PDF
+// pages in a file.
 //
 // The report is timed as the command runs it: the output file's prompt,
 // the 60 loads, the lines, the end byte and the close, which flushes the
@@ -27,6 +28,8 @@
 #include "output/report.h"
 #include "output/run.h"
 #include "output/selection.h"
+#include "platform/dosio.h"
+#include "platform/MemoryHost.h"
 #include "store/DataFile.h"
 #include "store/file.h"
 #include "toolkit/Menu.h"
@@ -133,6 +136,50 @@ BENCHMARK(BM_MultiReportToFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MultiSelectiveReportToFile(benchmark::State& state) { Report(state, true); }
 BENCHMARK(BM_MultiSelectiveReportToFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same Multi report to the printer, laid out as PDF pages (A4) and
+// written whole to OUT.PDF (pdf:FILE), to set beside the report to a text
+// file: what laying the pages out costs. The printer options are the
+// defaults (Proceed, no pause).
+bool MultiReportToPdf() {
+    selection::ResetForCommand();
+    report::ResetForCommand();
+    report::SetMode('E');
+    MemoryHost::Keys("PPn");
+    if (!report::OutputToMenu()) return false;
+    run::ClearFiles();
+    for (int k = 0; k < kFiles; ++k) run::AddFile(DataName(k));
+    selection::SetMulti(true);
+    selection::PrepareForRun();
+    return run::RunOutput() && !dosio::PrintJobFailed();
+}
+
+void BM_MultiReportToPdf(benchmark::State& state) {
+    BenchCatalogue::Scratch scratch;
+    WriteDataFiles();
+    OpenFile();
+    char here[4096];
+    if (getcwd(here, sizeof here) == nullptr) {
+        state.SkipWithError("no working directory");
+        return;
+    }
+    setenv("QUORVEL_PRINTER", (std::string("pdf:") + here + "/OUT.PDF").c_str(), 1);
+    setenv("QUORVEL_PAPER", "a4", 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::remove("OUT.PDF");
+        state.ResumeTiming();
+        if (!MultiReportToPdf()) {
+            state.SkipWithError("the report was not printed");
+            break;
+        }
+    }
+    unsetenv("QUORVEL_PRINTER");
+    unsetenv("QUORVEL_PAPER");
+    state.counters["pdf_bytes"] = static_cast<double>(FileSize("OUT.PDF"));
+    state.SetItemsProcessed(state.iterations() * kFiles * file::kCapacity);
+}
+BENCHMARK(BM_MultiReportToPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The yardstick: cat copies the bytes of the full report (REPORT.TXT, made
 // once by the report itself) to a new file OUT.CAT; with sync, OUT.CAT is

@@ -1,7 +1,7 @@
 // mealwick's number rules and packed lists on any text: reading a number
 // never fails, its stored form reads back as the same number to 7 digits,
-// a scaled quantity fills its places, an unpacked list has the items asked
-// for, and the sort file's lines read back as many entries as were written.
+// a scaled quantity fills its places, and an unpacked list has the items
+// asked for. (The sort file has a target of its own.)
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -12,7 +12,6 @@
 #include "FuzzScratch.h"
 #include "Fields.h"
 #include "Numbers.h"
-#include "SortFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using FuzzScratch::Require;
@@ -35,9 +34,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> items = Fields::UnpackList(text, count);
     Require(items.size() == count, "an unpacked list has the items asked for");
     Require(Fields::PackList(items, 120).size() == 120, "a packed list fills its field");
-
-    const std::vector<SortFile::SortEntry> entries = SortFile::Parse(text);
-    Require(SortFile::Parse(SortFile::Format(entries)).size() == entries.size(),
-            "the sort file reads back every line written");
     return 0;
 }

@@ -45,8 +45,6 @@ void ReadRecipe(int n, float factor) {
         const std::string shown = Numbers::FormatQuantity(Numbers::NumberFromText(q) * factor);
         Require(shown.size() >= 6, "a quantity fills its six places");
     }
-    // Packing what was read gives records of the same size.
-    Records::Pack(lines);
 }
 
 }  // namespace

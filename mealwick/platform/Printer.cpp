@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -18,6 +19,8 @@
 
 #include "platform/Cp437.h"
 #include "platform/Keyboard.h"
+#include "platform/PaperSize.h"
+#include "platform/PdfPages.h"
 
 extern char** environ;
 
@@ -39,6 +42,10 @@ struct Job {
   bool failed = false;
   bool convert = false;
   bool stuck = false;  // the quit request came while the printer waited for it
+  bool document = false;  // the job is gathered and made a PDF at its end
+  Kind kind = Kind::Default;
+  std::string target;
+  std::string gathered;
   int fd = -1;
   pid_t child = -1;
   std::FILE* errors = nullptr;  // what the command wrote to its stderr
@@ -103,13 +110,45 @@ bool Spawn(const char* program, char* const argv[], bool searchPath) {
   return true;
 }
 
+// Whether a program of that name is on the search path.
+bool OnPath(const char* program) {
+  const char* path = std::getenv("PATH");
+  std::string_view dirs = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+  while (true) {
+    const std::size_t colon = dirs.find(':');
+    std::string candidate(dirs.substr(0, colon));
+    if (candidate.empty()) candidate = ".";
+    candidate += '/';
+    candidate += program;
+    if (access(candidate.c_str(), X_OK) == 0) return true;
+    if (colon == std::string_view::npos) return false;
+    dirs.remove_prefix(colon + 1);
+  }
+}
+
 bool Start() {
   job = Job{};
   job.running = true;
   Destination d = ParseDestination(std::getenv("MEALWICK_PRINTER"));
+  job.kind = d.kind;
+  job.target = d.target;
   switch (d.kind) {
+    case Kind::PdfFile:
+    case Kind::PdfCommand:
+    case Kind::Default:
+      // The document is made and delivered whole when the job ends; a
+      // default printer without lp is known to be missing at once.
+      job.document = true;
+      job.what = d.kind == Kind::Default ? "\"lp\"" : d.kind == Kind::PdfFile ? d.target : "\"" + d.target + "\"";
+      if (d.kind == Kind::Default && !OnPath("lp")) {
+        Fail("The printer command \"lp\" cannot be started: " + std::string(std::strerror(ENOENT)) + ".");
+        return false;
+      }
+      return true;
+    case Kind::TextFile:
     case Kind::File: {
       job.what = d.target;
+      job.convert = d.kind == Kind::TextFile;
       // Not blocking: a FIFO without a reader is a printer that is not there
       // (the open fails at once instead of waiting for one), and writes to
       // a device or FIFO wait in poll, where a quit request is heard.
@@ -130,17 +169,43 @@ bool Start() {
       char* argv[] = {sh, dashC, command.data(), nullptr};
       return Spawn("/bin/sh", argv, false);
     }
-    case Kind::DefaultText: {
-      job.what = "\"lp\"";
-      job.convert = true;
-      char lp[] = "lp";
-      char dashO[] = "-o";
-      char format[] = "document-format=text/plain";
-      char* argv[] = {lp, dashO, format, nullptr};
-      return Spawn("lp", argv, true);
-    }
   }
   return false;
+}
+
+// Writes the document as a new file beside path, brought to the disk, and
+// renames it over path: a reader finds the old document or the new one,
+// never half of one.
+bool ReplaceFile(const std::string& path, std::string_view bytes) {
+  std::string temporary = path + ".XXXXXX";
+  const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) {
+    Fail("The PDF file " + path + " cannot be written: " + std::strerror(errno) + ".");
+    return false;
+  }
+  // The new file gets the permissions a newly created file would.
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+  int failure = 0;
+  while (!bytes.empty()) {
+    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      failure = put < 0 ? errno : ENOSPC;
+      break;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+  if (failure == 0 && fsync(fd) != 0) failure = errno;
+  if (close(fd) != 0 && failure == 0 && errno != EINTR) failure = errno;
+  if (failure == 0 && rename(temporary.c_str(), path.c_str()) != 0) failure = errno;
+  if (failure != 0) {
+    unlink(temporary.c_str());
+    Fail("The PDF file " + path + " cannot be written: " + std::strerror(failure) + ".");
+    return false;
+  }
+  return true;
 }
 
 std::int64_t NowMs() {
@@ -220,6 +285,15 @@ Destination ParseDestination(const char* value) {
   if (v.substr(0, 6) == "text:|") {
     d.kind = Kind::TextCommand;
     d.target = std::string(v.substr(6));
+  } else if (v.substr(0, 5) == "text:") {
+    d.kind = Kind::TextFile;
+    d.target = std::string(v.substr(5));
+  } else if (v.substr(0, 5) == "pdf:|") {
+    d.kind = Kind::PdfCommand;
+    d.target = std::string(v.substr(5));
+  } else if (v.substr(0, 4) == "pdf:") {
+    d.kind = Kind::PdfFile;
+    d.target = std::string(v.substr(4));
   } else if (v.front() == '|') {
     d.kind = Kind::Command;
     d.target = std::string(v.substr(1));
@@ -343,6 +417,10 @@ bool ReportCommandEnd() {
 bool Write(std::string_view bytes) {
   if (!job.running && !Start()) return false;
   if (job.failed) return false;
+  if (job.document) {
+    job.gathered.append(bytes);
+    return true;
+  }
   std::string converted;
   if (job.convert) {
     converted = job.converter.Convert(bytes);
@@ -370,8 +448,51 @@ namespace {
 // within a short time (none, when it was being waited for as the quit came),
 // its input closed, its command given the rest of that time to end and
 // then left to itself.
+// The gathered job as PDF pages on the paper of the moment; false (the job
+// failed, LastError says why) when they cannot be made. Empty: nothing to
+// print.
+bool MakeDocument(std::string& pdf) {
+  PaperSize::Size paper;
+  std::string error;
+  if (!PaperSize::Resolve(paper, error) || !PdfPages::Render(job.gathered, paper, pdf, error)) {
+    job.failed = true;
+    lastError = error;
+    return false;
+  }
+  job.gathered.clear();
+  job.document = false;
+  return true;
+}
+
+// The command that takes the document: lp for the default printer.
+bool StartDocumentCommand() {
+  if (job.kind == Kind::Default) {
+    char lp[] = "lp";
+    char dashO[] = "-o";
+    char format[] = "document-format=application/pdf";
+    char scaling[] = "print-scaling=none";
+    char* argv[] = {lp, dashO, format, dashO, scaling, nullptr};
+    return Spawn("lp", argv, true);
+  }
+  std::string command = job.target;
+  char sh[] = "/bin/sh";
+  char dashC[] = "-c";
+  char* argv[] = {sh, dashC, command.data(), nullptr};
+  return Spawn("/bin/sh", argv, false);
+}
+
 void EndWhileQuitting() {
   const std::int64_t deadline = NowMs() + (job.stuck ? 0 : kEndWaitMs);
+  if (job.document && !job.failed) {
+    // The printout so far, made a document and given the same short time.
+    std::string pdf;
+    if (MakeDocument(pdf) && !pdf.empty()) {
+      if (job.kind == Kind::PdfFile)
+        ReplaceFile(job.target, pdf);
+      else if (StartDocumentCommand())
+        WriteAll(job.fd, pdf, deadline);
+    }
+  }
   if (job.convert && !job.failed && job.fd >= 0) WriteAll(job.fd, job.converter.Finish(), deadline);
   if (job.fd >= 0) close(job.fd);
   job.fd = -1;
@@ -379,6 +500,26 @@ void EndWhileQuitting() {
   if (job.child > 0) WaitForCommand(status, deadline);
   if (job.errors != nullptr) std::fclose(job.errors);
   job = Job{};
+}
+
+// The gathered job laid out as PDF pages and handed to its destination: a
+// pdf: file replaced whole, a command (lp for the default printer) started
+// and given the document. False when that failed: the job has failed and
+// LastError says why. With nothing to print, or once the file is replaced,
+// the job is over (no longer running).
+bool SendDocument() {
+  std::string pdf;
+  if (!MakeDocument(pdf)) return false;
+  if (pdf.empty()) {
+    job = Job{};
+    return true;
+  }
+  if (job.kind == Kind::PdfFile) {
+    if (!ReplaceFile(job.target, pdf)) return false;
+    job = Job{};
+    return true;
+  }
+  return StartDocumentCommand() && Write(pdf);
 }
 
 }  // namespace
@@ -389,6 +530,13 @@ bool EndJob() {
     const bool ok = !job.failed;
     EndWhileQuitting();
     return ok;
+  }
+  if (job.document && !job.failed) {
+    if (!SendDocument()) {
+      EndWhileQuitting();
+      return false;
+    }
+    if (!job.running) return true;  // nothing to print, or a file replaced
   }
   bool ok = !job.failed;
   if (job.convert && ok && job.fd >= 0) {

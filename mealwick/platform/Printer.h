@@ -4,8 +4,14 @@
 //                    by /bin/sh (e.g. "|lp -o raw -d dotmatrix");
 //   text:|command    each job is converted to UTF-8 text (below) and piped
 //                    to the command;
-//   unset or empty   each job goes as text to the default CUPS printer,
-//                    through "lp -o document-format=text/plain".
+//   text:/path       the same text appended to the file;
+//   pdf:|command     each job is laid out as PDF pages (PdfPages) and the
+//                    document piped to the command;
+//   pdf:/path        the same document written to the file, replacing it
+//                    whole (a new file put in place by rename);
+//   unset or empty   each job goes as PDF to the default CUPS printer,
+//                    through "lp -o document-format=application/pdf
+//                    -o print-scaling=none".
 // Text conversion: code page 437 becomes UTF-8; line ends become plain line
 // feeds; form feeds are kept as page breaks between printed text; the printer's control codes
 // (0x0F, 0x12, ESC and the byte after it, and other control bytes) are left
@@ -27,10 +33,10 @@
 
 namespace Printer {
 
-enum class Kind { DefaultText, File, Command, TextCommand };
+enum class Kind { Default, File, Command, TextCommand, TextFile, PdfCommand, PdfFile };
 
 struct Destination {
-  Kind kind = Kind::DefaultText;
+  Kind kind = Kind::Default;
   std::string target;  // the path or the command
 };
 
@@ -55,6 +61,8 @@ struct TextConverter {
 
 // Sends bytes to the printer, starting a job if none runs. False when the
 // printer cannot take them; the job has failed and later writes are dropped.
+// A pdf: job (and one for the default printer) is gathered whole and made
+// into its document at EndJob, where its failures show.
 bool Write(std::string_view bytes);
 
 bool InJob();

@@ -6,9 +6,9 @@
 #include <curses.h>
 
 #include <map>
-#include <set>
 #include <string>
 
+#include "conformance/ColourCases.h"
 #include "conformance/ConformanceTable.h"
 #include "conformance/KeyNames.h"
 #include "platform/TermColour.h"
@@ -97,11 +97,8 @@ TEST(Conformance, TheSequencesTaughtToNcursesGiveTheTablesKeys) {
   }
 }
 
-TermColour::Depth DepthOf(const std::string& name) {
-  if (name == "16") return TermColour::Depth::Sixteen;
-  if (name == "8") return TermColour::Depth::Eight;
-  EXPECT_EQ(name, "none");
-  return TermColour::Depth::None;
+int Colours(TermColour::Depth depth) {
+  return depth == TermColour::Depth::Sixteen ? 16 : depth == TermColour::Depth::Eight ? 8 : 0;
 }
 
 TEST(Conformance, ColourEnvironment) {
@@ -110,27 +107,17 @@ TEST(Conformance, ColourEnvironment) {
   ASSERT_FALSE(table.rows.empty());
   for (const conformance::Row& row : table.rows) {
     SCOPED_TRACE(row.Where());
-    const std::string value = row["no_color"];
-    const bool noColour = TermColour::NoColourAsked(row["no_color_set"] == "yes" ? value.c_str() : nullptr);
-    const int pairs = std::stoi(row["pairs"]);
+    const conformance::ColourCase c = conformance::ReadColourCase(row, kProgram);
     const TermColour::Depth depth =
-        TermColour::Choose(row["has_colours"] == "yes", std::stoi(row["colours"]), pairs, noColour);
-    EXPECT_EQ(depth, DepthOf(row.For("depth", kProgram)));
+        TermColour::Choose(c.hasColours, c.colours, c.pairs, TermColour::NoColourAsked(c.noColor));
+    EXPECT_EQ(Colours(depth), c.depth);
     if (depth == TermColour::Depth::None) continue;
-    // Every combination the depth shows has a pair of its own that the
-    // terminal has (at 8 colours a bright foreground shares its dark one's).
-    const int colours = depth == TermColour::Depth::Sixteen ? 16 : 8;
-    std::set<int> used;
-    for (int bg = 0; bg < 8; ++bg)
-      for (int fg = 0; fg < colours; ++fg) {
-        const int pair = TermColour::Pair(fg, bg, depth, pairs);
-        EXPECT_GE(pair, 0);
-        EXPECT_LT(pair, pairs) << fg << " on " << bg;
-        EXPECT_TRUE(used.insert(pair).second) << fg << " on " << bg << " shares pair " << pair;
-        if (colours == 8) {
-          EXPECT_EQ(TermColour::Pair(fg + 8, bg, depth, pairs), pair);
-        }
-      }
+    conformance::ExpectPairsFit(Colours(depth), c.pairs,
+                                [&](int fg, int bg) { return TermColour::Pair(fg, bg, depth, c.pairs); });
+    // At 8 colours a bright foreground shares the pair of its dark colour.
+    if (depth == TermColour::Depth::Eight) {
+      for (int fg = 0; fg < 8; ++fg) EXPECT_EQ(TermColour::Pair(fg + 8, 1, depth, c.pairs), TermColour::Pair(fg, 1, depth, c.pairs));
+    }
   }
 }
 

@@ -8,13 +8,17 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "ListFixture.h"
 #include "Paper.h"
 #include "Scenario.h"
 #include "TempDir.h"
+#include "conformance/ConformanceTable.h"
 #include "platform/Keyboard.h"
 #include "platform/MemoryHost.h"
+#include "platform/PdfPages.h"
 #include "platform/Printer.h"
 
 namespace {
@@ -30,23 +34,54 @@ class PrinterTest : public ::testing::Test {
   TempDir dir;
 };
 
-TEST(PrinterDestination, FromTheEnvironmentValue) {
-  struct Case {
-    const char* value;
-    Printer::Kind kind;
-    const char* target;
-  } cases[] = {
-      {nullptr, Printer::Kind::DefaultText, ""},
-      {"", Printer::Kind::DefaultText, ""},
-      {"/tmp/out.prn", Printer::Kind::File, "/tmp/out.prn"},
-      {"|lp -o raw -d dotmatrix", Printer::Kind::Command, "lp -o raw -d dotmatrix"},
-      {"text:|lpr -P laser", Printer::Kind::TextCommand, "lpr -P laser"},
-      {"text:plain.txt", Printer::Kind::File, "text:plain.txt"},
-  };
-  for (const Case& c : cases) {
-    Printer::Destination d = Printer::ParseDestination(c.value);
-    EXPECT_EQ(d.kind, c.kind) << (c.value ? c.value : "(unset)");
-    EXPECT_EQ(d.target, c.target);
+// The destination forms, as both programs read them.
+std::string KindOf(Printer::Kind kind) {
+  switch (kind) {
+    case Printer::Kind::Default: return "default";
+    case Printer::Kind::File: return "file";
+    case Printer::Kind::Command: return "command";
+    case Printer::Kind::TextCommand: return "text-command";
+    case Printer::Kind::TextFile: return "text-file";
+    case Printer::Kind::PdfCommand: return "pdf-command";
+    case Printer::Kind::PdfFile: return "pdf-file";
+  }
+  return "?";
+}
+
+TEST(PrinterConformance, TheDestinationForms) {
+  const conformance::Table table = conformance::Load("printer_destinations.tsv");
+  ASSERT_TRUE(table.error.empty()) << table.error;
+  ASSERT_FALSE(table.rows.empty());
+  for (const conformance::Row& row : table.rows) {
+    SCOPED_TRACE(row.Where());
+    const std::string& value = row.For("value", "mealwick");
+    const Printer::Destination d = Printer::ParseDestination(row["set"] == "yes" ? value.c_str() : nullptr);
+    EXPECT_EQ(KindOf(d.kind), row.For("kind", "mealwick"));
+    EXPECT_EQ(d.target, row.For("target", "mealwick"));
+  }
+}
+
+// A job's text conversion, and what its PDF pages show of it: the same
+// characters, control bytes in neither.
+TEST(PrinterConformance, TextAndPdfPagesShowTheSameCharacters) {
+  const conformance::Table table = conformance::Load("printer_text.tsv");
+  ASSERT_TRUE(table.error.empty()) << table.error;
+  ASSERT_FALSE(table.rows.empty());
+  for (const conformance::Row& row : table.rows) {
+    SCOPED_TRACE(row.Where());
+    const std::string& bytes = row.For("bytes", "mealwick");
+    Printer::TextConverter converter;
+    std::string text = converter.Convert(bytes);
+    text += converter.Finish();
+    EXPECT_EQ(text, row.For("text", "mealwick"));
+    const std::vector<PdfPages::Page> pages = PdfPages::Layout(bytes);
+    EXPECT_EQ(std::to_string(pages.size()), row.For("pages", "mealwick"));
+    std::string glyphs;
+    for (const PdfPages::Page& page : pages)
+      for (const PdfPages::Run& run : page.runs)
+        for (char c : run.text)
+          if (c != ' ') glyphs += c;
+    EXPECT_EQ(glyphs, row.For("glyphs", "mealwick"));
   }
 }
 

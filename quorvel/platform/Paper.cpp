@@ -201,8 +201,7 @@ bool Resolve(Size& size, std::string& error) {
     const char* setting = std::getenv("QUORVEL_PAPER");
     if (setting != nullptr && *setting != '\0') {
         if (Parse(setting, size)) return true;
-        error = "QUORVEL_PAPER names no paper: \"" + std::string(setting) +
-                "\" (a4, letter, legal or WIDTHxHEIGHTmm).";
+        error = "QUORVEL_PAPER=" + std::string(setting) + " names no paper (a4, letter, legal, WxHmm).";
         return false;
     }
     if (CupsMedia(size) || SystemPaper(size)) return true;

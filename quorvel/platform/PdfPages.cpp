@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -29,11 +30,11 @@ constexpr double kMarginPt = 7.0 * 72.0 / 25.4;
 // Where the baseline lies in a line's height, from its top.
 constexpr double kBaseline = 0.78;
 
-// The printer's state while a job is laid out.
-struct Printer {
+// The printer and its paper while a job is laid out.
+struct Fanfold {
     std::vector<Page> pages;
     Page page;
-    bool marked = false;  // something was printed or fed on the page
+    bool marked = false;  // a character was printed on the page
     int blank = 0;        // empty pages fed since the last printed one
     bool condensed = false;
     double spacing = kSixth;
@@ -66,7 +67,6 @@ struct Printer {
     }
     void LineFeed() {
         EndRun();
-        marked = true;
         x = 0;
         y += spacing;
         // Fanfold paper goes on to the next page at the perforation.
@@ -81,8 +81,9 @@ struct Printer {
             run.condensed = condensed;
         }
         run.text += Cp437::ToUtf8(std::string_view(reinterpret_cast<const char*>(&byte), 1));
+        run.bytes += static_cast<char>(byte);
         x += 1.0 / Pitch();
-        marked = true;
+        if (byte != ' ') marked = true;
     }
     void Take(std::uint8_t byte) {
         if (afterEscape) {
@@ -114,9 +115,26 @@ struct Printer {
     }
 };
 
+// The font at one pitch: for pango, and the glyph of each code page 437
+// byte for drawing straight into its column (a monospace font needs no
+// shaping, and each character lands exactly in its cell).
 struct Text {
     PangoFontDescription* font = nullptr;
+    PangoFont* loaded = nullptr;
+    cairo_scaled_font_t* scaled = nullptr;  // owned by `loaded`
     double baseline = 0;  // of a one-line layout, from its top, in points
+    double cell = 0;      // a column's width, in points
+    std::array<unsigned long, 256> glyph{};
+    std::array<bool, 256> hasGlyph{};
+    std::array<std::string, 256> utf8;
+
+    Text() = default;
+    Text(const Text&) = delete;
+    Text& operator=(const Text&) = delete;
+    ~Text() {
+        if (loaded != nullptr) g_object_unref(loaded);
+        if (font != nullptr) pango_font_description_free(font);
+    }
 };
 
 cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length) {
@@ -139,15 +157,71 @@ double SizeFor(PangoLayout* layout, const char* family, double cell) {
     return advance > 0 ? 10.0 * cell / advance : 10.0;
 }
 
-Text MakeText(PangoLayout* layout, const char* family, double pitch) {
-    Text text;
+void MakeText(Text& text, PangoLayout* layout, const char* family, double pitch) {
+    text.cell = 72.0 / pitch;
     text.font = pango_font_description_new();
     pango_font_description_set_family(text.font, family);
-    pango_font_description_set_absolute_size(text.font, SizeFor(layout, family, 72.0 / pitch) * PANGO_SCALE);
+    pango_font_description_set_absolute_size(text.font, SizeFor(layout, family, text.cell) * PANGO_SCALE);
     pango_layout_set_font_description(layout, text.font);
     pango_layout_set_text(layout, "M", -1);
     text.baseline = static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
-    return text;
+    text.loaded = pango_context_load_font(pango_layout_get_context(layout), text.font);
+    if (text.loaded != nullptr && PANGO_IS_CAIRO_FONT(text.loaded))
+        text.scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(text.loaded));
+    for (int b = 0x20; b <= 0xFF; ++b) {
+        const char byte = static_cast<char>(b);
+        text.utf8[b] = Cp437::ToUtf8(std::string_view(&byte, 1));
+        if (text.scaled == nullptr || b == 0x7F) continue;
+        cairo_glyph_t* glyphs = nullptr;
+        int count = 0;
+        const cairo_status_t status =
+            cairo_scaled_font_text_to_glyphs(text.scaled, 0, 0, text.utf8[b].data(), static_cast<int>(text.utf8[b].size()),
+                                             &glyphs, &count, nullptr, nullptr, nullptr);
+        // Glyph 0 is the font's "missing" box: such a character goes
+        // through pango, which finds it in another font.
+        if (status == CAIRO_STATUS_SUCCESS && count == 1 && glyphs[0].index != 0) {
+            text.glyph[b] = glyphs[0].index;
+            text.hasGlyph[b] = true;
+        }
+        cairo_glyph_free(glyphs);
+    }
+}
+
+// One run: its characters' glyphs, each at its column, with the text they
+// stand for (so that the PDF's text can be searched and copied); a
+// character the font lacks is set by pango in its cell.
+void DrawRun(cairo_t* cr, PangoLayout* layout, const Text& text, const Run& run) {
+    const double baseline = (run.y + run.height * kBaseline) * 72;
+    std::vector<cairo_glyph_t> glyphs;
+    std::vector<cairo_text_cluster_t> clusters;
+    std::string utf8;
+    std::vector<std::size_t> others;
+    glyphs.reserve(run.bytes.size());
+    clusters.reserve(run.bytes.size());
+    for (std::size_t i = 0; i < run.bytes.size(); ++i) {
+        const auto b = static_cast<std::uint8_t>(run.bytes[i]);
+        if (b == ' ') continue;
+        if (!text.hasGlyph[b]) {
+            others.push_back(i);
+            continue;
+        }
+        glyphs.push_back(cairo_glyph_t{text.glyph[b], run.x * 72 + static_cast<double>(i) * text.cell, baseline});
+        clusters.push_back(cairo_text_cluster_t{static_cast<int>(text.utf8[b].size()), 1});
+        utf8 += text.utf8[b];
+    }
+    if (!glyphs.empty()) {
+        cairo_set_scaled_font(cr, text.scaled);
+        cairo_show_text_glyphs(cr, utf8.data(), static_cast<int>(utf8.size()), glyphs.data(),
+                               static_cast<int>(glyphs.size()), clusters.data(), static_cast<int>(clusters.size()),
+                               static_cast<cairo_text_cluster_flags_t>(0));
+    }
+    for (std::size_t i : others) {
+        const std::string& character = text.utf8[static_cast<std::uint8_t>(run.bytes[i])];
+        pango_layout_set_font_description(layout, text.font);
+        pango_layout_set_text(layout, character.data(), static_cast<int>(character.size()));
+        cairo_move_to(cr, run.x * 72 + static_cast<double>(i) * text.cell, baseline - text.baseline);
+        pango_cairo_show_layout(cr, layout);
+    }
 }
 
 // Whether fontconfig has the family itself, not a stand-in for it.
@@ -167,7 +241,7 @@ bool HasFamily(PangoContext* context, const char* family) {
 }  // namespace
 
 std::vector<Page> Layout(std::string_view job) {
-    Printer printer;
+    Fanfold printer;
     for (char c : job) printer.Take(static_cast<std::uint8_t>(c));
     printer.EndPage();
     return std::move(printer.pages);
@@ -208,28 +282,26 @@ bool Render(std::string_view job, const Paper::Size& paper, std::string& pdf, st
 
     bool ok = true;
     if (!HasFamily(context, family)) {
-        error = std::string("The font ") + family + " is not installed (fonts-dejavu-core): no PDF can be made.";
+        error = std::string("No PDF: the font ") + family + " is not installed.";
         ok = false;
     }
-    Text pica, condensed;
-    if (ok) {
-        pica = MakeText(layout, family, kPica);
-        condensed = MakeText(layout, family, kCondensed);
-    }
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    for (std::size_t p = 0; ok && p < pages.size(); ++p) {
-        for (const Run& run : pages[p].runs) {
-            const Text& text = run.condensed ? condensed : pica;
-            pango_layout_set_font_description(layout, text.font);
-            pango_layout_set_text(layout, run.text.data(), static_cast<int>(run.text.size()));
-            cairo_move_to(cr, run.x * 72, (run.y + run.height * kBaseline) * 72 - text.baseline);
-            pango_cairo_show_layout(cr, layout);
+    {
+        Text pica, condensed;
+        if (ok) {
+            MakeText(pica, layout, family, kPica);
+            MakeText(condensed, layout, family, kCondensed);
+            if (pica.scaled == nullptr || condensed.scaled == nullptr) {
+                error = std::string("No PDF: the font ") + family + " cannot be used.";
+                ok = false;
+            }
         }
-        cairo_show_page(cr);
-        if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) ok = false;
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        for (std::size_t p = 0; ok && p < pages.size(); ++p) {
+            for (const Run& run : pages[p].runs) DrawRun(cr, layout, run.condensed ? condensed : pica, run);
+            cairo_show_page(cr);
+            if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) ok = false;
+        }
     }
-    if (pica.font != nullptr) pango_font_description_free(pica.font);
-    if (condensed.font != nullptr) pango_font_description_free(condensed.font);
     g_object_unref(layout);
     const cairo_status_t drawn = cairo_status(cr);
     cairo_destroy(cr);

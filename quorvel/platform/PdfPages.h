@@ -29,6 +29,7 @@ struct Run {
     double height = 0;  // the line's height: 1/6 or 1/8 inch
     bool condensed = false;
     std::string text;
+    std::string bytes;  // the same characters in code page 437
 };
 
 struct Page {
@@ -36,7 +37,7 @@ struct Page {
 };
 
 // The pages of a job: what the printer would have put on each sheet. A
-// page counts once anything has been printed or fed on it; an empty page
+// page counts once a character has been printed on it; an empty page
 // between two printed ones is a blank sheet, but form feeds before the
 // first printed page and after the last feed no sheet.
 std::vector<Page> Layout(std::string_view job);

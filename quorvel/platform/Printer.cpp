@@ -346,7 +346,7 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& e
     std::string temporary = path + ".XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
-        error = "The PDF file " + path + " cannot be written: " + std::strerror(errno) + ".";
+        error = std::string(std::strerror(errno)) + ": the PDF file " + path + " cannot be written.";
         return false;
     }
     // The new file gets the permissions a newly created file would.
@@ -369,7 +369,7 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& e
     if (failure == 0 && rename(temporary.c_str(), path.c_str()) != 0) failure = errno;
     if (failure != 0) {
         unlink(temporary.c_str());
-        error = "The PDF file " + path + " cannot be written: " + std::strerror(failure) + ".";
+        error = std::string(std::strerror(failure)) + ": the PDF file " + path + " cannot be written.";
         return false;
     }
     return true;
@@ -387,7 +387,7 @@ bool DeliverDocument(const Destination& destination, std::string_view document, 
         const std::string path = FilePath(destination.target);
         job.fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
         if (job.fd < 0) {
-            error = "The printer file " + path + " cannot be opened: " + std::strerror(errno) + ".";
+            error = std::string(std::strerror(errno)) + ": the printer file " + path + " cannot be opened.";
             return false;
         }
     } else if (!StartCommand(job)) {

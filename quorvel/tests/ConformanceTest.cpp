@@ -2,9 +2,9 @@
 // through quorvel's own key decoder and colour choice.
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 
+#include "conformance/ColourCases.h"
 #include "conformance/ConformanceTable.h"
 #include "conformance/KeyNames.h"
 #include "platform/KeyDecoder.h"
@@ -44,11 +44,8 @@ TEST(Conformance, KeySequences) {
     }
 }
 
-TermColour::Depth DepthOf(const std::string& name) {
-    if (name == "16") return TermColour::Depth::Sixteen;
-    if (name == "8") return TermColour::Depth::Eight;
-    EXPECT_EQ(name, "none");
-    return TermColour::Depth::None;
+int Colours(TermColour::Depth depth) {
+    return depth == TermColour::Depth::Sixteen ? 16 : depth == TermColour::Depth::Eight ? 8 : 0;
 }
 
 TEST(Conformance, ColourEnvironment) {
@@ -57,24 +54,13 @@ TEST(Conformance, ColourEnvironment) {
     ASSERT_FALSE(table.rows.empty());
     for (const conformance::Row& row : table.rows) {
         SCOPED_TRACE(row.Where());
-        const std::string value = row["no_color"];
-        const bool noColour = TermColour::NoColourAsked(row["no_color_set"] == "yes" ? value.c_str() : nullptr);
-        const int pairs = std::stoi(row["pairs"]);
+        const conformance::ColourCase c = conformance::ReadColourCase(row, kProgram);
         const TermColour::Depth depth =
-            TermColour::Choose(row["has_colours"] == "yes", std::stoi(row["colours"]), pairs, noColour);
-        EXPECT_EQ(depth, DepthOf(row.For("depth", kProgram)));
-        if (depth == TermColour::Depth::None) continue;
-        // Every combination the depth shows has a pair of its own that the
-        // terminal has.
-        const int colours = depth == TermColour::Depth::Sixteen ? 16 : 8;
-        std::set<int> used;
-        for (int bg = 0; bg < 8; ++bg)
-            for (int fg = 0; fg < colours; ++fg) {
-                const int pair = TermColour::Pair(fg, bg, depth, pairs);
-                EXPECT_GE(pair, 0);
-                EXPECT_LT(pair, pairs) << fg << " on " << bg;
-                EXPECT_TRUE(used.insert(pair).second) << fg << " on " << bg << " shares pair " << pair;
-            }
+            TermColour::Choose(c.hasColours, c.colours, c.pairs, TermColour::NoColourAsked(c.noColor));
+        EXPECT_EQ(Colours(depth), c.depth);
+        if (depth != TermColour::Depth::None)
+            conformance::ExpectPairsFit(Colours(depth), c.pairs,
+                                        [&](int fg, int bg) { return TermColour::Pair(fg, bg, depth, c.pairs); });
     }
 }
 

@@ -6,12 +6,16 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "TempDir.h"
+#include "conformance/ConformanceTable.h"
 #include "platform/Keyboard.h"
 #include "platform/MemoryHost.h"
+#include "platform/PdfPages.h"
 #include "platform/Printer.h"
 #include "platform/dosio.h"
 
@@ -37,62 +41,58 @@ protected:
     std::string savedPath_;
 };
 
-TEST(PrinterDestination, TheVariableNamesFileCommandOrText) {
-    constexpr const char* kLp = "lp -o document-format=application/pdf -o print-scaling=none";
-    const struct {
-        const char* value;
-        bool command;
-        bool text;
-        bool pdf;
-        const char* target;
-    } cases[] = {
-        {nullptr, true, false, true, kLp},
-        {"", true, false, true, kLp},
-        {"/tmp/printer.out", false, false, false, "/tmp/printer.out"},
-        {"|lp -o raw -d dotmatrix", true, false, false, "lp -o raw -d dotmatrix"},
-        {"text:|lpr -P office", true, true, false, "lpr -P office"},
-        {"text:out.txt", false, true, false, "out.txt"},
-        {"pdf:|lp -d laser", true, false, true, "lp -d laser"},
-        {"pdf:out.pdf", false, false, true, "out.pdf"},
-    };
-    for (const auto& c : cases) {
-        const Printer::Destination d = Printer::Parse(c.value);
-        EXPECT_EQ(d.command, c.command) << (c.value ? c.value : "(unset)");
-        EXPECT_EQ(d.text, c.text) << (c.value ? c.value : "(unset)");
-        EXPECT_EQ(d.pdf, c.pdf) << (c.value ? c.value : "(unset)");
-        EXPECT_EQ(d.target, c.target);
-        EXPECT_EQ(d.standard, c.value == nullptr || *c.value == '\0');
+// The destination forms, as both programs read them.
+std::string KindOf(const Printer::Destination& d) {
+    if (d.standard) return "default";
+    std::string kind = d.command ? "command" : "file";
+    if (d.text) return "text-" + kind;
+    if (d.pdf) return "pdf-" + kind;
+    return kind;
+}
+
+TEST(PrinterConformance, TheDestinationForms) {
+    const conformance::Table table = conformance::Load("printer_destinations.tsv");
+    ASSERT_TRUE(table.error.empty()) << table.error;
+    ASSERT_FALSE(table.rows.empty());
+    for (const conformance::Row& row : table.rows) {
+        SCOPED_TRACE(row.Where());
+        const std::string& value = row.For("value", "quorvel");
+        const Printer::Destination d = Printer::Parse(row["set"] == "yes" ? value.c_str() : nullptr);
+        EXPECT_EQ(KindOf(d), row.For("kind", "quorvel"));
+        if (!d.standard) {
+            EXPECT_EQ(d.target, row.For("target", "quorvel"));
+        }
+    }
+    // The default printer gets the PDF pages through lp.
+    EXPECT_EQ(Printer::Parse(nullptr).target, "lp -o document-format=application/pdf -o print-scaling=none");
+}
+
+// A job's text conversion, and what its PDF pages show of it: the same
+// characters, control bytes in neither.
+TEST(PrinterConformance, TextAndPdfPagesShowTheSameCharacters) {
+    const conformance::Table table = conformance::Load("printer_text.tsv");
+    ASSERT_TRUE(table.error.empty()) << table.error;
+    ASSERT_FALSE(table.rows.empty());
+    for (const conformance::Row& row : table.rows) {
+        SCOPED_TRACE(row.Where());
+        const std::string& bytes = row.For("bytes", "quorvel");
+        Printer::TextState state;
+        std::string out;
+        for (char b : bytes) Printer::AppendText(state, static_cast<std::uint8_t>(b), out);
+        Printer::FinishText(state, out);
+        EXPECT_EQ(out, row.For("text", "quorvel"));
+        const std::vector<PdfPages::Page> pages = PdfPages::Layout(bytes);
+        EXPECT_EQ(std::to_string(pages.size()), row.For("pages", "quorvel"));
+        std::string glyphs;
+        for (const PdfPages::Page& page : pages)
+            for (const PdfPages::Run& run : page.runs)
+                for (char c : run.text)
+                    if (c != ' ') glyphs += c;
+        EXPECT_EQ(glyphs, row.For("glyphs", "quorvel"));
     }
 }
 
-TEST(PrinterText, ControlCodesGoAndCodePage437BecomesUtf8) {
-    const struct {
-        std::string bytes;
-        std::string text;
-    } cases[] = {
-        {"\x0F\x1B" "0Small\r\n", "Small\n"},
-        {"\x12\x1B" "2", ""},
-        {"a\x0C" "b", "a\fb"},
-        {"\xC4\xC4", "\u2500\u2500"},
-        {"\x81" "ber", "\u00FCber"},
-        // Other control bytes drive the printer: nothing shows.
-        {"A\x07" "B\x01" "C\x7F" "D\x1A", "ABCD"},
-        {"x\x1B", "x"},
-        {std::string("\t|\0|", 4), "\t||"},
-        // A job starts and ends on a fresh sheet: no form feed before the
-        // first printed character or after the last; those between stay.
-        {"\f\fTitle\r\n\f", "Title\n"},
-        {"\r\n \fp1\r\n\f\fp2 \r\n\f \r\n", "\n p1\n\f\fp2 \n \n"},
-        {"\f\f", ""},
-    };
-    for (const auto& c : cases) {
-        Printer::TextState state;
-        std::string out;
-        for (char b : c.bytes) Printer::AppendText(state, static_cast<std::uint8_t>(b), out);
-        Printer::FinishText(state, out);
-        EXPECT_EQ(out, c.text);
-    }
-    // An ESC at the end of one byte run takes the first byte of the next.
+TEST(PrinterText, AnEscapeTakesTheFirstByteOfTheNextRun) {
     Printer::TextState state;
     std::string out;
     Printer::AppendText(state, 0x1B, out);
@@ -288,6 +288,82 @@ TEST_F(PrinterTest, TextIntoAnotherCommand) {
     dosio::PrintNewLine();
     dosio::PrintDone();
     EXPECT_EQ(TempDir::read(out), "Caf\u00E9\n");
+}
+
+}  // namespace
+
+namespace {
+
+class PdfDestinationTest : public PrinterTest {
+protected:
+    void SetUp() override {
+        PrinterTest::SetUp();
+        setenv("CUPS_SERVER", "/nonexistent/cups.sock", 1);
+        setenv("QUORVEL_PAPER", "a4", 1);
+    }
+    void TearDown() override {
+        unsetenv("QUORVEL_PAPER");
+        unsetenv("CUPS_SERVER");
+        PrinterTest::TearDown();
+    }
+    static int Entries(const std::string& path) {
+        int n = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(path)) n += entry.exists();
+        return n;
+    }
+};
+
+// pdf:FILE: each job replaces the file whole with its document; a job that
+// cannot be put in place says why and leaves nothing behind.
+TEST_F(PdfDestinationTest, EachJobReplacesTheFileWhole) {
+    TempDir::write("report.pdf", "the old document");
+    Destination("pdf:" + dir.path() + "/report.pdf");
+    ASSERT_TRUE(dosio::PrinterReady());
+    dosio::PrintString("page one");
+    dosio::PrintFormFeed();
+    dosio::PrintString("page two");
+    dosio::PrintDone();
+    ASSERT_FALSE(dosio::PrintJobFailed()) << dosio::PrintJobError();
+    const std::string pdf = TempDir::read("report.pdf");
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+    EXPECT_NE(pdf.find("/Count 2"), std::string::npos);
+    EXPECT_EQ(Entries(dir.path()), 1);
+
+    mkdir("taken.pdf", 0755);
+    TempDir::write("taken.pdf/kept", "kept");
+    // A directory of that name is a printer that is not there.
+    Destination("pdf:" + dir.path() + "/taken.pdf");
+    EXPECT_FALSE(dosio::PrinterReady());
+    EXPECT_EQ(Entries(dir.path()), 2);
+
+    // A paper that names none: the job fails and says which setting.
+    setenv("QUORVEL_PAPER", "napkin", 1);
+    Destination("pdf:" + dir.path() + "/report.pdf");
+    ASSERT_TRUE(dosio::PrinterReady());
+    dosio::PrintString("text");
+    dosio::PrintDone();
+    EXPECT_TRUE(dosio::PrintJobFailed());
+    EXPECT_NE(std::string(dosio::PrintJobError()).find("QUORVEL_PAPER"), std::string::npos);
+    EXPECT_EQ(TempDir::read("report.pdf"), pdf);
+}
+
+// A finished document goes to each destination as one whole job.
+TEST_F(PdfDestinationTest, SendDocumentDeliversTheBytesWhole) {
+    const std::string pdf = "%PDF-1.5 a whole document";
+    std::string error;
+    Destination("pdf:" + dir.path() + "/sheet.pdf");
+    EXPECT_TRUE(Printer::SendDocument(pdf, error)) << error;
+    EXPECT_EQ(TempDir::read("sheet.pdf"), pdf);
+    Destination("pdf:|cat > piped.pdf");
+    EXPECT_TRUE(Printer::SendDocument(pdf, error)) << error;
+    EXPECT_EQ(TempDir::read("piped.pdf"), pdf);
+    Destination(dir.path() + "/printer.out");
+    EXPECT_TRUE(Printer::SendDocument(pdf, error)) << error;
+    EXPECT_TRUE(Printer::SendDocument(pdf, error)) << error;
+    EXPECT_EQ(TempDir::read("printer.out"), pdf + pdf);
+    Destination("|cat >/dev/null; echo 'lp: Error - no default destination available.' >&2; exit 1");
+    EXPECT_FALSE(Printer::SendDocument(pdf, error));
+    EXPECT_EQ(error, "lp: Error - no default destination available.");
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 # case_<what>; a case that does not apply to the program under test says
 # so and passes.
 #
-# Each run has its own tmux server (tmux -L with a name of its own) and
-# ends only that one. The program runs under a wrapper shell that writes its
+# Each run has its own tmux server (tmux_lib.sh) and ends only that one.
+# The program runs under a wrapper shell that writes its
 # process id, its exit status and whether the terminal modes came back into
 # the case's directory, shows "EXIT <status>" and stays, so that the pane
 # can still be read after the program has ended.
@@ -19,58 +19,10 @@ case "$PROGRAM" in
 esac
 : "${PROGRAM_BIN:?PROGRAM_BIN names the binary under test}"
 
-if ! command -v tmux >/dev/null 2>&1; then
-    echo "cannot run here: tmux is not installed"
-    exit 77
-fi
-
-CF_SERVER="conformance-$PROGRAM-$$-${RANDOM}"
-CF_ROOT="$(mktemp -d "${TMPDIR:-/tmp}/conformance-$PROGRAM.XXXXXX")"
-CF_CONFIG="$CF_ROOT/tmux.conf"
-CF_TIMEOUT="${CF_TIMEOUT:-30}"
-CF_SESSION=""
+source "$(dirname "$0")/tmux_lib.sh"
+E2E_WHAT="$PROGRAM"
+CF_ROOT="$E2E_DIR"
 CF_DIR=""
-cat >"$CF_CONFIG" <<'CONF'
-set -g status off
-set -g remain-on-exit on
-set -s escape-time 0
-set -s exit-empty off
-CONF
-
-tm() { tmux -L "$CF_SERVER" -f "$CF_CONFIG" "$@"; }
-
-cf_cleanup() {
-    tm kill-server >/dev/null 2>&1 || true
-    rm -rf "$CF_ROOT" "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$CF_SERVER"
-}
-trap cf_cleanup EXIT
-
-screen() { tm capture-pane -p -t "$CF_SESSION" "$@"; }
-pane() { tm display-message -p -t "$CF_SESSION" "$1"; }
-keys() { tm send-keys -t "$CF_SESSION" "$@"; }
-
-# A failed check ends the case (it runs in a subshell) with the screen shown.
-fail() {
-    echo "FAIL: $PROGRAM: $*" >&2
-    if [ -n "$CF_SESSION" ]; then
-        echo "--- screen of $CF_SESSION ---" >&2
-        screen >&2 || true
-    fi
-    exit 1
-}
-
-# Polls (a sleep is never an assertion) until the check succeeds.
-wait_until() {
-    local what="$1"
-    shift
-    local deadline=$((SECONDS + CF_TIMEOUT))
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for $what"
-        sleep 0.05
-    done
-}
-has_text() { screen | grep -qF -- "$1"; }
-wait_for() { wait_until "\"$1\"" has_text "$1"; }
 
 # The program has ended; its status is in the case's directory.
 ended() { [ -s "$CF_DIR/status" ]; }
@@ -101,8 +53,7 @@ echo
 echo "EXIT \$rc"
 read x
 WRAP
-    CF_SESSION="$name"
-    tm new-session -d -s "$name" -x 80 -y 25 "sh '$CF_DIR/wrapper.sh'" || fail "cannot start tmux"
+    start "$name" 80 25 "sh '$CF_DIR/wrapper.sh'"
 }
 program_pid() { cat "$CF_DIR/pid"; }
 
@@ -354,10 +305,59 @@ case_printer_job() {
     [ "$(exit_status)" = 0 ] || fail "exit status $(exit_status) after printing"
 }
 
+# The text: form of a printer job gives UTF-8 text without the printer's
+# control bytes, the pdf: form one whole PDF of the same text, one page on
+# the paper asked for. quorvel prints a report of its entry, mealwick the
+# class list.
+print_job() {
+    case "$PROGRAM" in
+        quorvel)
+            keys O; wait_for "Multi"
+            keys A; wait_for "Label"
+            keys E; wait_for "Select where to Output to."
+            keys P; wait_for "Header text"
+            keys P; wait_for "Pause after each page (y/n)?"
+            keys n
+            ;;
+        mealwick)
+            keys 0; wait_for "To (S)creen or (P)rinter -"
+            keys p
+            ;;
+    esac
+}
+case_printer_text_and_pdf() {
+    local expected="Golden Gate Bridge" job env
+    [ "$PROGRAM" = mealwick ] && expected="List of Class/Sub Class"
+    env="TERM=xterm-256color LC_ALL=C.UTF-8 CUPS_SERVER=/nonexistent/cups.sock QUORVEL_PAPER=letter MEALWICK_PAPER=letter"
+    for job in text pdf; do
+        local file="$CF_ROOT/job.$job"
+        launch_ready "print-$job" "$env QUORVEL_PRINTER=$job:$file MEALWICK_PRINTER=$job:$file"
+        print_job
+        wait_until "the $job job" test -s "$file"
+        case "$job" in
+            text)
+                grep -qF "$expected" "$file" || fail "the text job lacks \"$expected\": $(od -c "$file" | head)"
+                ! LC_ALL=C grep -q "$(printf '[\r\033\017\022\007]')" "$file" || fail "control bytes in the text job"
+                ;;
+            pdf)
+                [ "$(head -c 5 "$file")" = "%PDF-" ] || fail "the pdf job is not a PDF"
+                if command -v pdfinfo >/dev/null 2>&1; then
+                    pdfinfo "$file" | grep -qE "^Pages: +1\$" || fail "the pdf job is not one page: $(pdfinfo "$file")"
+                    pdfinfo "$file" | grep -qE "^Page size: +612 x 792 pts" || fail "the pdf job is not on Letter"
+                    pdftotext "$file" - | grep -qF "$expected" || fail "the pdf job lacks \"$expected\""
+                fi
+                ;;
+        esac
+        wait_for "$([ "$PROGRAM" = quorvel ] && echo Complete || echo "Enter your Selection")"
+        quit_from_menu
+        wait_end
+    done
+}
+
 # --- driver ------------------------------------------------------------
 
 CASES="unusable_term restore_terminal restore_after_crash esc_then_key fifo_data_file repaint_after_resize"
-CASES="$CASES no_color printer_job"
+CASES="$CASES no_color printer_job printer_text_and_pdf"
 failed=0
 for c in $CASES; do
     if (case_"$c"); then

@@ -1,15 +1,15 @@
 # Printing through a real CUPS server of the test's own: a private cupsd (its
 # own configuration directory, a port on 127.0.0.1, no system service) with a
 # raw queue whose device writes each job to a file, made the default of the
-# programs' environment. mealwick prints a meal and a detail list with
-# MEALWICK_PRINTER unset: the queue gets the text conversion (UTF-8 accents
-# and box drawing, no carriage returns or control bytes, form feeds only
-# between pages), and quorvel prints a report the same way. With "|lp -o
-# raw" the queue gets the program's bytes
-# unchanged; a job lp refuses is reported as a printer that is off-line.
-# The cupsd is stopped on every way out. Skipped only where no cupsd can
-# start (not installed, or it will not run here).
-source "$(dirname "$0")/mealwick_lib.sh"
+# programs' environment, its paper Letter. With MEALWICK_PRINTER unset,
+# mealwick prints a meal and a detail list as PDF: one sheet per page, on the
+# queue's paper, accents and box drawing read back by pdftotext; quorvel
+# prints a report the same way. "text:|lp" gives the text conversion (UTF-8,
+# no carriage returns or control bytes, form feeds only between pages), and
+# "|lp -o raw" the program's bytes unchanged; a job lp refuses is reported
+# in lp's words. The cupsd is stopped on every way out. Skipped only where no
+# cupsd can start (not installed, or it will not run here).
+source "$(dirname "$0")/tmux_lib.sh"
 
 skip() {
     echo "cannot run here: $*"
@@ -38,6 +38,8 @@ if [ $# -eq 0 ]; then
 fi
 umask 022
 out="${DEVICE_URI#capture:}"
+# The document format the job arrived as, beside it.
+printf '%s\n' "${CONTENT_TYPE:-}" >"$out.type"
 if [ $# -ge 6 ]; then cat "$6" >"$out.part"; else cat >"$out.part"; fi && mv "$out.part" "$out"
 BACKEND
 chmod 0700 "$CUPS/bin/backend/capture"
@@ -153,7 +155,7 @@ run_mealwick() {
     shift
     {
         echo '#!/bin/sh'
-        echo "unset MEALWICK_PRINTER LPDEST PRINTER"
+        echo "unset MEALWICK_PRINTER MEALWICK_PAPER LPDEST PRINTER"
         echo "export HOME='$CUPS' CUPS_SERVER='$CUPS_SERVER' LANG=C.UTF-8 TERM=xterm-256color"
         for setting in "$@"; do printf 'export %q\n' "$setting"; done
         echo "exec '$REAL_MEALWICK'"
@@ -178,7 +180,7 @@ print_meal() {
 end_mealwick() {
     wait_for "Enter your Selection"
     keys x
-    [ "$(wait_exit)" = "0" ] || fail "mealwick did not end with status 0"
+    [ "$(wait_status)" = "0" ] || fail "mealwick did not end with status 0"
 }
 
 # The bytes of a file as one line of octal, for messages.
@@ -199,6 +201,7 @@ check_text() {
 check_pdf() {
     local file="$OUT/$1" info
     [ "$(head -c 5 "$file")" = "%PDF-" ] || fail "$1 is not a PDF: $(show "$file")"
+    [ "$(cat "$file.type")" = application/pdf ] || fail "$1 arrived as $(cat "$file.type"), not application/pdf"
     info="$(pdfinfo "$file")" || fail "pdfinfo cannot read $1"
     grep -qE "^Pages: +$2\$" <<<"$info" || fail "$1 has not $2 pages: $info"
     if [ -n "${PAPER:-}" ]; then
@@ -207,25 +210,44 @@ check_pdf() {
     pdftotext -layout "$file" "$file.txt" || fail "pdftotext cannot read $1"
 }
 
-# The default printer, as text: a meal printout, then the detail list.
-run_mealwick text "PRINTER=e2e"
-device meal.txt
-print_meal
-wait_job meal.txt
-check_text meal.txt
-grep -qF "Name: Crème brûlée" "$OUT/meal.txt" || fail "no accents in the meal printout: $(show "$OUT/meal.txt")"
-grep -qF "── Bake, then burn the sugar ──" "$OUT/meal.txt" || fail "no box drawing in the meal printout"
-grep -qF "For  4  Servings" "$OUT/meal.txt" || fail "no servings line in the meal printout"
+# The queue's paper is Letter: the PDF pages are laid out on it.
+lpadmin -p e2e -o media-default=na_letter_8.5x11in || fail "lpadmin cannot set the queue's paper"
+PAPER="612 x 792"
 
+print_list() {
+    wait_for "Enter your Selection"
+    keys 9
+    wait_for "Enter Class (or ALL) - ?"
+    line 3
+    wait_for "Enter Sub-Class - ?"
+    line 1
+    wait_for "To (S)creen or (P)rinter -"
+    keys p
+}
+
+# The default printer, as PDF: a meal printout, then the detail list, one
+# sheet per page.
+run_mealwick pdf "PRINTER=e2e"
+device meal.pdf
+print_meal
+wait_job meal.pdf
+check_pdf meal.pdf 1
+grep -qF "Name: Crème brûlée" "$OUT/meal.pdf.txt" || fail "no accents in the meal printout: $(cat "$OUT/meal.pdf.txt")"
+grep -qF "── Bake, then burn the sugar ──" "$OUT/meal.pdf.txt" || fail "no box drawing in the meal printout"
+grep -qE "For +4 +Servings" "$OUT/meal.pdf.txt" || fail "no servings line in the meal printout"
+
+device list.pdf
+print_list
+wait_job list.pdf
+check_pdf list.pdf 2
+page2="$(awk 'BEGIN { RS = "\f" } NR == 2' "$OUT/list.pdf.txt")"
+grep -qF "Crème brûlée" <<<"$page2" || fail "the second page is not the second recipe"
+end_mealwick
+
+# text: asks for CUPS's own text conversion: the detail list as text.
+run_mealwick text "PRINTER=e2e" "MEALWICK_PRINTER=text:|lp -o document-format=text/plain"
 device list.txt
-wait_for "Enter your Selection"
-keys 9
-wait_for "Enter Class (or ALL) - ?"
-line 3
-wait_for "Enter Sub-Class - ?"
-line 1
-wait_for "To (S)creen or (P)rinter -"
-keys p
+print_list
 wait_job list.txt
 check_text list.txt
 [ "$(tr -cd '\f' <"$OUT/list.txt" | wc -c)" = 1 ] || fail "the two-page list has not one page break: $(show "$OUT/list.txt")"
@@ -252,11 +274,18 @@ if [ -n "${QUORVEL_BIN:-}" ]; then
     qwork="$MW_DIR/quorvel"
     mkdir -p "$qwork"
     record() { printf '%-12s%-14s%-35s%-1s' "$1" "$2" "$3" "$4"; }
-    { record 87-133 "3,5,8-15" $'Caf\x82 on the \xc4\xc4 pier' 6; record 88-1 "" "Boats on the Bay" 6; printf '\032'; } >"$qwork/CAT.DAT"
+    # 112 entries, an empty line before each new File #: a report of three
+    # pages (55, 55 and 4 lines), which must come out as three sheets of
+    # Letter.
+    {
+        record 87-133 "3,5,8-15" $'Caf\x82 on the \xc4\xc4 pier' 6; record 88-1 "" "Boats on the Bay" 6
+        for ((i = 1; i <= 110; i++)); do record 89-1 "$i" "Harbour view $i" 3; done
+        printf '\032'
+    } >"$qwork/CAT.DAT"
     # run_quorvel QUEUE: quorvel on CAT with that default queue.
     run_quorvel() {
         cat >"$qwork/run.sh" <<RUN
-unset QUORVEL_PRINTER LPDEST
+unset QUORVEL_PRINTER QUORVEL_PAPER LPDEST
 export HOME='$CUPS' CUPS_SERVER='$CUPS_SERVER' PRINTER='$1' LC_ALL=C.UTF-8 TERM=xterm-256color
 cd '$qwork' && '$QUORVEL_BIN' CAT
 echo EXIT \$?
@@ -287,7 +316,7 @@ RUN
     run_quorvel e2e
     print_report
     wait_job report.pdf
-    check_pdf report.pdf 1
+    check_pdf report.pdf 3
     grep -qF "Café on the ── pier" "$OUT/report.pdf.txt" || fail "the report lacks its accent or box drawing: $(cat "$OUT/report.pdf.txt")"
     grep -qF "Boats on the Bay" "$OUT/report.pdf.txt" || fail "the report lacks its second entry"
     qwait "Complete"
@@ -309,4 +338,4 @@ print_meal
 wait_for "The printer is off-line."
 keys Space
 end_mealwick
-echo "printing through CUPS: text with accents and page breaks only between pages, raw bytes unchanged"
+echo "printing through CUPS: PDF pages on the queue's paper, text with accents and page breaks only between pages, raw bytes unchanged"

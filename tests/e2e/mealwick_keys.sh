@@ -1,7 +1,7 @@
 # mealwick end to end: function keys whose sequences the terminal type does
 # not describe (xterm's F1 and F5 under TERM=linux, the Linux console's F1
 # and PuTTY's F1 under xterm-256color) type nothing into a field.
-source "$(dirname "$0")/mealwick_lib.sh"
+source "$(dirname "$0")/tmux_lib.sh"
 
 for term in linux xterm-256color; do
     rm -f "$MW_DIR/status" "$MW_DIR/stty" "$MW_DIR/pid"
@@ -21,7 +21,7 @@ for term in linux xterm-256color; do
     keys Escape
     wait_for "Enter your Selection"
     keys X
-    status="$(wait_exit)"
+    status="$(wait_status)"
     [ "$status" = "0" ] || fail "$term: X gave status $status"
 done
 echo "mealwick keys: ok"

@@ -3,7 +3,7 @@
 # list on the screen in class order with RECIPE.SRT in place while it runs and
 # gone afterwards, the detail list of one class printed, the class list and
 # the choices list on the screen; X ends with status 0.
-source "$(dirname "$0")/mealwick_lib.sh"
+source "$(dirname "$0")/tmux_lib.sh"
 
 fit() { printf '%-*.*s' "$2" "$2" "$1"; }
 tildes() { local i; for ((i = 0; i < $1; i++)); do printf '~'; done; }
@@ -149,7 +149,7 @@ keys e
 wait_for "Enter your Selection"
 
 keys x
-status="$(wait_exit)"
+status="$(wait_status)"
 [ "$status" = "0" ] || fail "exit status $status"
 check_terminal_restored
 echo "mealwick lists: ok"

@@ -1,7 +1,7 @@
 # Two mealwicks on one directory's recipes, in two tmux sessions: the second
 # says the files are in use and ends with status 1 before its title screen;
 # the first goes on; once it has ended, a new one starts.
-source "$(dirname "$0")/mealwick_lib.sh"
+source "$(dirname "$0")/tmux_lib.sh"
 
 second() {
     tm kill-session -t second >/dev/null 2>&1 || true
@@ -29,7 +29,7 @@ second_screen | grep -qF "Strike Any Key" && fail "the second mealwick showed it
 keys Space
 wait_for "Enter your Selection"
 keys X
-[ "$(wait_exit)" = "0" ] || fail "the first mealwick did not end with status 0"
+[ "$(wait_status)" = "0" ] || fail "the first mealwick did not end with status 0"
 
 second
 wait_second "Strike Any Key"
@@ -56,7 +56,7 @@ wait_for "RECIPE.CNT cannot be opened: it is not a regular"
 tm send-keys -t second Space
 wait_second "EXIT 1"
 keys Space
-[ "$(wait_exit)" = "1" ] || fail "mealwick on a device as RECIPE.CNT did not end with status 1"
+[ "$(wait_status)" = "1" ] || fail "mealwick on a device as RECIPE.CNT did not end with status 1"
 [ -L "$MW_DIR/work/RECIPE.CNT" ] || fail "the device's link was replaced"
 
 echo "one mealwick per directory"

@@ -1,7 +1,7 @@
 # mealwick end to end: classes and a sub-class entered, a recipe entered and
 # shown, the meal printout for 6 servings in the printer file, the five
 # record files byte for byte, X ending with status 0 and the terminal back.
-source "$(dirname "$0")/mealwick_lib.sh"
+source "$(dirname "$0")/tmux_lib.sh"
 
 start_mealwick "LANG=C.UTF-8 TERM=xterm-256color MEALWICK_PRINTER=$MW_DIR/printer.out"
 wait_for "Strike Any Key"
@@ -63,7 +63,7 @@ wait_for "Make sure that the printer is on"
 keys Space
 wait_for "Enter your Selection"
 keys x
-status="$(wait_exit)"
+status="$(wait_status)"
 [ "$status" = "0" ] || fail "exit status $status"
 check_terminal_restored
 

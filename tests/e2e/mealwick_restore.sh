@@ -2,7 +2,7 @@
 # SIGHUP (after a crash: conformance.sh); a save that runs into a file-size
 # limit is refused in words; a terminal that is too small shows a notice
 # until it is larger.
-source "$(dirname "$0")/mealwick_lib.sh"
+source "$(dirname "$0")/tmux_lib.sh"
 
 run_until_menu() {
     rm -f "$MW_DIR/status" "$MW_DIR/stty" "$MW_DIR/pid"
@@ -19,7 +19,7 @@ keys 1
 wait_for "< Ingredients >"
 text "Half typed"
 keys C-c
-status="$(wait_exit)"
+status="$(wait_status)"
 [ "$status" = "130" ] || fail "Ctrl-C gave status $status"
 check_terminal_restored
 [ ! -s "$MW_DIR/work/RECIPE.DAT" ] || fail "a half-typed recipe was saved"
@@ -30,7 +30,7 @@ for signal in TERM HUP; do
     pid="$(mealwick_pid)"
     [ -n "$pid" ] || fail "no mealwick process"
     kill "-$signal" "$pid"
-    status="$(wait_exit)"
+    status="$(wait_status)"
     case "$signal" in
         TERM) [ "$status" = "143" ] || fail "SIGTERM gave status $status" ;;
         HUP) [ "$status" = "129" ] || fail "SIGHUP gave status $status" ;;
@@ -66,7 +66,7 @@ screen | grep -qF "You have  1  recipes on file." || fail "the count is not that
 [ "$(wc -c <"$MW_DIR/work/RECIPE.DAT")" = 417 ] || fail "RECIPE.DAT was not put back to one recipe"
 [ "$(wc -c <"$MW_DIR/work/RECIP1.DAT")" = 600 ] || fail "RECIP1.DAT was not put back to one recipe"
 keys x
-status="$(wait_exit)"
+status="$(wait_status)"
 [ "$status" = "0" ] || fail "exit status $status after the refused save"
 check_terminal_restored
 
@@ -80,6 +80,6 @@ tm resize-window -t "$MW_SESSION" -x 80 -y 25
 wait_for "Enter your Selection"
 screen | grep -qF "<1>  Enter a New Recipe" || fail "the menu did not come back"
 keys x
-status="$(wait_exit)"
+status="$(wait_status)"
 [ "$status" = "0" ] || fail "exit status $status after resizing"
 echo "PASS"

@@ -2,7 +2,7 @@
 # bold for the bright foregrounds, none (the monochrome adapter) on a
 # terminal without colours or with NO_COLOR set. The probe shows row 2 + b:
 # "b: " and the letters A-P in foregrounds 0-15 on background b.
-source "$(dirname "$0")/quorvel_lib.sh"
+source "$(dirname "$0")/tmux_lib.sh"
 
 esc=$(printf '\033')
 # has_sgr ROW TEXT: the row, with its attributes, contains TEXT (ESC as \e).

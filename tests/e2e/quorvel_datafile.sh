@@ -4,7 +4,7 @@
 # unsaved table is rescued as name.SAV and the data file is left alone.
 # Then Ctrl-C answered y, a blank command line, and the program started
 # without a terminal.
-source "$(dirname "$0")/quorvel_lib.sh"
+source "$(dirname "$0")/tmux_lib.sh"
 
 [ -n "${QUORVEL_BIN:-}" ] || fail "QUORVEL_BIN is not set"
 WORK="$(mktemp -d "${TMPDIR:-/tmp}/quorvel-datafile.XXXXXX")"

@@ -1,7 +1,7 @@
 # Code page 437 on the terminal: every byte's glyph in a UTF-8 locale (the
 # base screen's separator line, the arrows of the hint line, boxes, blocks),
 # and the terminal's line-drawing set with ASCII stand-ins in the C locale.
-source "$(dirname "$0")/quorvel_lib.sh"
+source "$(dirname "$0")/tmux_lib.sh"
 
 start utf8 80 25 "$(probe "TERM=xterm-256color LC_ALL=C.UTF-8" glyphs)"
 wait_for READY

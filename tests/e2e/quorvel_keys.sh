@@ -1,7 +1,7 @@
 # Every function, cursor and editing key reaches the program as its PC key,
 # with TERM set as given ($1): the keys as tmux sends them, the sequences of
 # other terminals sent as raw bytes, Alt+digit as F1-F10, a lone ESC, Ctrl-C.
-source "$(dirname "$0")/quorvel_lib.sh"
+source "$(dirname "$0")/tmux_lib.sh"
 
 term="${1:-xterm-256color}"
 start keys 80 25 "$(probe "TERM=$term LC_ALL=C.UTF-8" keys)"

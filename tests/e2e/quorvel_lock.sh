@@ -1,7 +1,7 @@
 # Two quorvels on one data file, in two tmux sessions: the second is told
 # the file is in use and asked for a name again; once the first has ended,
 # the second opens it.
-source "$(dirname "$0")/quorvel_lib.sh"
+source "$(dirname "$0")/tmux_lib.sh"
 
 [ -n "${QUORVEL_BIN:-}" ] || fail "QUORVEL_BIN is not set"
 WORK="$(mktemp -d "${TMPDIR:-/tmp}/quorvel-lock.XXXXXX")"

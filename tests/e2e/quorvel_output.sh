@@ -2,7 +2,7 @@
 # Match, not case sensitive) to a text file, an All report to the printer
 # destination (QUORVEL_PRINTER naming a file), and labels per frame to a text
 # file; each written file holds exactly what the report is.
-source "$(dirname "$0")/quorvel_lib.sh"
+source "$(dirname "$0")/tmux_lib.sh"
 
 [ -n "${QUORVEL_BIN:-}" ] || fail "QUORVEL_BIN is not set"
 WORK="$(mktemp -d "${TMPDIR:-/tmp}/quorvel-output.XXXXXX")"

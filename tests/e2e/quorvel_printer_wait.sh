@@ -3,7 +3,7 @@
 # second. The keys still work while quorvel waits for the printer (the Space
 # Bar, ESC and its question, Ctrl-C and its question), and only about a page
 # is queued ahead of the printer, so that a cancel stops the paper soon.
-source "$(dirname "$0")/quorvel_lib.sh"
+source "$(dirname "$0")/tmux_lib.sh"
 
 [ -n "${QUORVEL_BIN:-}" ] || fail "QUORVEL_BIN is not set"
 WORK="$(mktemp -d "${TMPDIR:-/tmp}/quorvel-printer-wait.XXXXXX")"

@@ -1,7 +1,7 @@
 # A terminal larger than 80 x 25 shows the screen at its top left; a smaller
 # one shows a notice and takes no keys, and the program goes on where it was
 # once the terminal is large enough again.
-source "$(dirname "$0")/quorvel_lib.sh"
+source "$(dirname "$0")/tmux_lib.sh"
 
 start big 100 30 "$(probe "TERM=xterm-256color LC_ALL=C.UTF-8" keys)"
 wait_for READY

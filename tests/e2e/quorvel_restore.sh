@@ -2,7 +2,7 @@
 # atexit), SIGTERM, SIGHUP and a crash (SIGSEGV, SIGABRT). Afterwards the
 # alternate screen is left, the cursor is visible and the terminal modes are
 # those the program started with. SIGINT reaches the break hook like Ctrl-C.
-source "$(dirname "$0")/quorvel_lib.sh"
+source "$(dirname "$0")/tmux_lib.sh"
 
 # The probe runs under a shell that reports afterwards whether the terminal
 # modes came back and how the probe ended, then waits, so that the pane's

@@ -2,7 +2,7 @@
 # entry read from a text file, three entries added through the form, then
 # Review: Top, Down, one entry modified on its row (F4), one deleted (F7);
 # Exit & update sorts and saves, and the data file holds exactly the result.
-source "$(dirname "$0")/quorvel_lib.sh"
+source "$(dirname "$0")/tmux_lib.sh"
 
 [ -n "${QUORVEL_BIN:-}" ] || fail "QUORVEL_BIN is not set"
 WORK="$(mktemp -d "${TMPDIR:-/tmp}/quorvel-review.XXXXXX")"

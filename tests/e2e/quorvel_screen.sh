@@ -1,7 +1,7 @@
 # quorvel's base screen on a real terminal: row 22 a line of 80 box-drawing
 # characters, the arrows of the menu bar's hint line, the Status colours
 # (light green on magenta) at 16 and at 8 colours.
-source "$(dirname "$0")/quorvel_lib.sh"
+source "$(dirname "$0")/tmux_lib.sh"
 
 [ -n "${QUORVEL_BIN:-}" ] || fail "QUORVEL_BIN is not set"
 WORK="$(mktemp -d "${TMPDIR:-/tmp}/quorvel-screen.XXXXXX")"

@@ -1,7 +1,7 @@
 # quorvel takes its colours from QUORVEL.INI in the directory it starts in:
 # with Status set to bright white on red, rows 22-24 show in those colours
 # from the first screen on.
-source "$(dirname "$0")/quorvel_lib.sh"
+source "$(dirname "$0")/tmux_lib.sh"
 
 [ -n "${QUORVEL_BIN:-}" ] || fail "QUORVEL_BIN is not set"
 WORK="$(mktemp -d "${TMPDIR:-/tmp}/quorvel-settings.XXXXXX")"

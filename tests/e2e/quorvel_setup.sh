@@ -1,6 +1,6 @@
 # Setup on a real terminal: the Status colours changed in the colour dialog,
 # used and written to QUORVEL.INI, are on the first screen of the next start.
-source "$(dirname "$0")/quorvel_lib.sh"
+source "$(dirname "$0")/tmux_lib.sh"
 
 [ -n "${QUORVEL_BIN:-}" ] || fail "QUORVEL_BIN is not set"
 WORK="$(mktemp -d "${TMPDIR:-/tmp}/quorvel-setup.XXXXXX")"

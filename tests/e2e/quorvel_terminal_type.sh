@@ -2,7 +2,7 @@
 # cursor) is refused at once with a message naming it, instead of a blank
 # screen or a message blaming a missing terminal. Both programs alike:
 # quorvel, and mealwick when MEALWICK_BIN is set.
-source "$(dirname "$0")/quorvel_lib.sh"
+source "$(dirname "$0")/tmux_lib.sh"
 
 [ -n "${QUORVEL_BIN:-}" ] || fail "QUORVEL_BIN is not set"
 WORK="$(mktemp -d "${TMPDIR:-/tmp}/quorvel-termtype.XXXXXX")"

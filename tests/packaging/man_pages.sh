@@ -31,6 +31,7 @@ quorvel  --field=
 quorvel  --case
 quorvel  -r
 quorvel  QUORVEL_PRINTER
+quorvel  QUORVEL_PAPER
 quorvel  QUORVEL_LABEL_SHEET
 quorvel  --label-sheets
 quorvel  --label-test
@@ -58,6 +59,7 @@ mealwick --import=jsonld
 mealwick --import=mealmaster
 mealwick --skip-rejects
 mealwick MEALWICK_PRINTER
+mealwick MEALWICK_PAPER
 mealwick ESCDELAY
 mealwick NO_COLOR
 mealwick TERM
