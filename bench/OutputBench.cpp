@@ -144,14 +144,15 @@ BENCHMARK(BM_MultiSelectiveReportToFile)->Unit(benchmark::kMillisecond)->UseReal
 bool MultiReportToPdf() {
     selection::ResetForCommand();
     report::ResetForCommand();
-    report::SetMode('E');
+    Job::Job job;
+    job.mode = 'E';
     MemoryHost::Keys("PPn");
-    if (!report::OutputToMenu()) return false;
+    if (!report::OutputToMenu(job)) return false;
     run::ClearFiles();
     for (int k = 0; k < kFiles; ++k) run::AddFile(DataName(k));
     selection::SetMulti(true);
     selection::PrepareForRun();
-    return run::RunOutput() && !dosio::PrintJobFailed();
+    return run::RunOutput(job) && !dosio::PrintJobFailed();
 }
 
 void BM_MultiReportToPdf(benchmark::State& state) {
