@@ -4,9 +4,10 @@
 # programs' environment. mealwick prints a meal and a detail list with
 # MEALWICK_PRINTER unset: the queue gets the text conversion (UTF-8 accents
 # and box drawing, no carriage returns or control bytes, form feeds only
-# between pages), and quorvel prints a report the same way. With "|lp -o
-# raw" the queue gets the program's bytes
-# unchanged; a job lp refuses is reported as a printer that is off-line.
+# between pages), and quorvel prints a report the same way, and labels on
+# a label sheet as a PDF of the sheet's size. With "|lp -o raw" the queue
+# gets the program's bytes unchanged; a job lp refuses is reported as a
+# printer that is off-line.
 # The cupsd is stopped on every way out. Skipped only where no cupsd can
 # start (not installed, or it will not run here).
 source "$(dirname "$0")/mealwick_lib.sh"
@@ -31,13 +32,15 @@ for part in daemon filter notifier; do
 done
 cat >"$CUPS/bin/backend/capture" <<'BACKEND'
 #!/bin/sh
-# capture:/path writes each job it is given to the file /path.
+# capture:/path writes each job it is given to the file /path, and the
+# job's document format to /path.type.
 if [ $# -eq 0 ]; then
     echo 'direct capture "Unknown" "the test file"'
     exit 0
 fi
 umask 022
 out="${DEVICE_URI#capture:}"
+printf '%s\n' "${CONTENT_TYPE:-}" >"$out.type"
 if [ $# -ge 6 ]; then cat "$6" >"$out.part"; else cat >"$out.part"; fi && mv "$out.part" "$out"
 BACKEND
 chmod 0700 "$CUPS/bin/backend/capture"
@@ -253,11 +256,13 @@ if [ -n "${QUORVEL_BIN:-}" ]; then
     mkdir -p "$qwork"
     record() { printf '%-12s%-14s%-35s%-1s' "$1" "$2" "$3" "$4"; }
     { record 87-133 "3,5,8-15" $'Caf\x82 on the \xc4\xc4 pier' 6; record 88-1 "" "Boats on the Bay" 6; printf '\032'; } >"$qwork/CAT.DAT"
-    # run_quorvel QUEUE: quorvel on CAT with that default queue.
+    # run_quorvel QUEUE [SETTING]: quorvel on CAT with that default queue
+    # (and the setting exported).
     run_quorvel() {
         cat >"$qwork/run.sh" <<RUN
-unset QUORVEL_PRINTER LPDEST
+unset QUORVEL_PRINTER QUORVEL_LABEL_SHEET LPDEST
 export HOME='$CUPS' CUPS_SERVER='$CUPS_SERVER' PRINTER='$1' LC_ALL=C.UTF-8 TERM=xterm-256color
+$([ -n "${2:-}" ] && printf 'export %q\n' "$2")
 cd '$qwork' && '$QUORVEL_BIN' CAT
 echo EXIT \$?
 read x
@@ -294,6 +299,37 @@ RUN
     qkeys Escape; qwait "No update exit"
     qkeys N; qwait "EXIT 0"
 
+    # Labels on a sheet of Avery L7160 (21 on an A4 sheet): Output, All, by
+    # Label with the File # and Section, to the printer, from the first
+    # label. The job is a PDF on paper of the sheet's size.
+    if "$QUORVEL_BIN" --label-sheets 2>/dev/null | grep -q "L7160"; then
+        device labels.pdf
+        run_quorvel e2e "QUORVEL_LABEL_SHEET=Avery L7160"
+        qwait "Complete"
+        qkeys O; qwait "Multi"
+        qkeys A; qwait "Label"
+        qkeys L; qwait "Include the File # & Section (y/n)?"
+        qkeys y; qwait "Are the Sections numbers between -5 & 50 (y/n)?"
+        qkeys n; qwait "Select where to Output to."
+        qkeys P; qwait "Small print"
+        qkeys P; qwait "First label on the sheet (1-21): "
+        qkeys Enter
+        wait_job labels.pdf
+        [ "$(cat "$OUT/labels.pdf.type")" = "application/pdf" ] ||
+            fail "the label job did not arrive as application/pdf: $(cat "$OUT/labels.pdf.type")"
+        check_pdf labels.pdf 1
+        size="$(pdfinfo "$OUT/labels.pdf" | awk '/^Page size:/ { printf "%.0f x %.0f", $3, $5 }')"
+        [ "$size" = "595 x 842" ] || fail "the labels are not on an A4 sheet (595 x 842 pt): $size"
+        for text in "87-133" "Café on the ── pier" "88-1" "Boats on the Bay"; do
+            grep -qF -- "$text" "$OUT/labels.pdf.txt" || fail "the labels lack \"$text\": $(cat "$OUT/labels.pdf.txt")"
+        done
+        qwait "Complete"
+        qkeys Escape; qwait "No update exit"
+        qkeys N; qwait "EXIT 0"
+    else
+        echo "note: no label sheet Avery L7160 here (Debian: glabels-data); labels through CUPS not printed"
+    fi
+
     run_quorvel no-such-queue
     print_report
     qwait "lp: Error - PRINTER environment variable names"
@@ -309,4 +345,4 @@ print_meal
 wait_for "The printer is off-line."
 keys Space
 end_mealwick
-echo "printing through CUPS: text with accents and page breaks only between pages, raw bytes unchanged"
+echo "printing through CUPS: text with accents and page breaks only between pages, labels on their sheet, raw bytes unchanged"
