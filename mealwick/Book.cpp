@@ -180,9 +180,14 @@ bool Read(Contents& contents, std::string& error) {
   if (!error.empty()) return false;
   // A correction cut short once its journal was whole is finished by the
   // next start; until then the record files may hold it half written, so
-  // the journal's records are taken instead (nothing is written).
+  // the journal's records are taken instead (nothing is written). A
+  // journal that cannot be read may hold such a correction: the program
+  // will not start then, and the export refuses the book with its words.
   Journal::Correction correction;
-  if (Journal::Read(correction) == Journal::Found::Complete) {
+  const Journal::Found found = Journal::Read(correction, &error);
+  if (found == Journal::Found::Unreadable) return false;
+  error.clear();
+  if (found == Journal::Found::Complete) {
     Place(recipeBytes, correction.number, correction.recipe);
     Place(ingredientBytes, correction.number, correction.ingredients);
   }

@@ -9,7 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -19,6 +21,7 @@
 #include "RecipeBook.h"
 #include "Records.h"
 #include "TempDir.h"
+#include "platform/FileFaults.h"
 
 namespace {
 
@@ -184,6 +187,52 @@ TEST(Export, FilesThatAreNoRegularFilesAreRefusedInWords) {
     alarm(0);
     EXPECT_EQ(error.rfind(c.reason, 0), 0u) << error;
     EXPECT_EQ(out, "");
+  }
+}
+
+// A journal that cannot be read may hold a correction the record files do
+// not show yet: the program refuses to start then, and every export refuses
+// the book in the same words instead of exporting the records on file.
+TEST(Export, AJournalThatCannotBeReadIsRefusedAsTheProgramRefusesIt) {
+  const struct {
+    const char* what;
+    int (*make)(const TempDir& dir);
+    const char* reason;
+  } cases[] = {
+      {"a FIFO", [](const TempDir&) { return mkfifo("RECIPE.JNL", 0644); },
+       "The file RECIPE.JNL cannot be opened: it is not a regular file"},
+      {"a directory", [](const TempDir&) { return mkdir("recipe.jnl", 0755); },
+       "The file recipe.jnl cannot be opened: Is a directory"},
+      {"a file that may not be read",
+       [](const TempDir& dir) {
+         dir.Write("RECIPE.JNL", "MWJOURN1");
+         FileFaults::Fail(FileFaults::Call::Open, 1, EACCES, true, "RECIPE.JNL");
+         return 0;
+       },
+       "The file RECIPE.JNL cannot be opened: Permission denied"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    ASSERT_TRUE(RecipeBook::Write());
+    ASSERT_EQ(c.make(dir), 0);
+    std::string out, error;
+    int written = 0;
+    alarm(20);  // an export that waits after all fails the test instead of hanging it
+    EXPECT_FALSE(Export::Recipes(out, error));
+    EXPECT_EQ(error.rfind(c.reason, 0), 0u) << error;
+    EXPECT_EQ(out, "");
+    EXPECT_FALSE(Export::MealMasterText(out, error));
+    EXPECT_EQ(error.rfind(c.reason, 0), 0u) << error;
+    EXPECT_FALSE(Export::CooklangTo("cook", written, error));
+    EXPECT_EQ(error.rfind(c.reason, 0), 0u) << error;
+    EXPECT_FALSE(std::filesystem::exists("cook"));
+    const std::string exportSaid = error;
+    EXPECT_FALSE(Records::OpenRecipeFiles());
+    alarm(0);
+    EXPECT_EQ(Records::LastError(), exportSaid);
+    Records::CloseRecipeFiles();
+    FileFaults::Reset();
   }
 }
 

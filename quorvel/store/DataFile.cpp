@@ -135,6 +135,14 @@ bool WriteDataFile() {
     return true;
 }
 
+// A data file that is there but cannot be read: the cause, and a key.
+void UnableToRead(IoResult why) {
+    PressAnyKey("Unable to read file: " + std::string(dosio::Words(why, false)) + ".");
+    misc::PaintArea(misc::AreaKind::WorkArea);
+    Blank(MessageArea::HintLine);
+    Blank(MessageArea::MessageLine);
+}
+
 // Starts a new data file of the current name: the one end byte.
 bool StartNewFile() {
     Blank(MessageArea::HintLine);
@@ -185,20 +193,26 @@ bool OpenDataFile() {
                 Blank(MessageArea::MessageLine);
                 continue;
             }
-            if (!LoadEntries(WithExtension(".DAT"), true)) return false;
-            misc::PaintArea(misc::AreaKind::WorkArea);
-            ShowCount(true);
-            return true;
+            IoResult why = IoResult::ok;
+            if (LoadEntries(WithExtension(".DAT"), true, why)) {
+                misc::PaintArea(misc::AreaKind::WorkArea);
+                ShowCount(true);
+                return true;
+            }
+            // Part of a catalogue is no catalogue to work on: saved, it
+            // would replace the whole file. The table is emptied, the file
+            // let go, and the user told why.
+            Clear();
+            DataLock::Release();
+            UnableToRead(why);
+            continue;
         }
         // Only a file that is not there may be started anew; one that is
         // there but cannot be read (a read fault, no free handle, no read
         // access) is a catalogue all the same: the user learns why, and
         // names a file again.
         if (opened != IoResult::notFound && opened != IoResult::noPath) {
-            PressAnyKey("Unable to read file: " + std::string(dosio::Words(opened, false)) + ".");
-            misc::PaintArea(misc::AreaKind::WorkArea);
-            Blank(MessageArea::HintLine);
-            Blank(MessageArea::MessageLine);
+            UnableToRead(opened);
             continue;
         }
         if (Menu::AskYesNo("File not found.  Start new one with that name (y/n)?", HelpPages::DataFiles))
@@ -207,12 +221,18 @@ bool OpenDataFile() {
 }
 
 bool LoadEntries(std::string_view fullName, bool customise) {
+    IoResult why = IoResult::ok;
+    return LoadEntries(fullName, customise, why);
+}
+
+bool LoadEntries(std::string_view fullName, bool customise, IoResult& why) {
     // The records are read here and go into the table together.
     static param::Entry records[kCapacity];
     int count = 0;
     Clear();
     dosio::FileHandle handle = 0;
-    if (dosio::Open(handle, fullName, 0) != IoResult::ok) return false;
+    why = dosio::Open(handle, fullName, 0);
+    if (why != IoResult::ok) return false;
     // The message stays on the screen while the records are read: nothing
     // else is shown in its place until the loop ends.
     misc::ShowMessage(MessageArea::MessageLine, "reading data ...");
@@ -220,14 +240,16 @@ bool LoadEntries(std::string_view fullName, bool customise) {
         Keyboard::CheckSignals();
         const dosio::FilePosition at = dosio::MakePosition(static_cast<std::uint16_t>(count), sizeof(param::Entry));
         char ch = kEndByte;
-        if (dosio::SetPosition(handle, at) != IoResult::ok) break;
-        // The end byte, or the end of a file that lacks it, ends the records.
-        if (dosio::ReadChar(handle, ch) != IoResult::ok || ch == kEndByte) break;
+        // The end byte, or the end of a file that lacks it, ends the records;
+        // a read that fails there does not: the records after it would be
+        // missing from the table, and lost at the next save.
+        why = dosio::SetPosition(handle, at);
+        if (why == IoResult::ok) why = dosio::ReadChar(handle, ch);
+        if (why == IoResult::endOfFile || (why == IoResult::ok && ch == kEndByte)) break;
         std::uint16_t actual = 0;
-        const IoResult r = dosio::SetPosition(handle, at) == IoResult::ok
-                               ? dosio::ReadBytes(handle, &records[count], sizeof(param::Entry), actual)
-                               : IoResult::failed;
-        if (r != IoResult::ok) {
+        if (why == IoResult::ok) why = dosio::SetPosition(handle, at);
+        if (why == IoResult::ok) why = dosio::ReadBytes(handle, &records[count], sizeof(param::Entry), actual);
+        if (why != IoResult::ok) {
             dosio::Close(handle);
             Load({records, static_cast<std::size_t>(count)});
             return false;
@@ -241,6 +263,7 @@ bool LoadEntries(std::string_view fullName, bool customise) {
     }
     dosio::Close(handle);
     Load({records, static_cast<std::size_t>(count)});
+    why = IoResult::ok;
     if (customise) ApplyCustomisation();
     Blank(MessageArea::MessageLine);
     return true;

@@ -8,6 +8,8 @@
 
 #include <string_view>
 
+#include "platform/dosio.h"
+
 namespace file {
 
 constexpr char kEndByte = 26;
@@ -21,6 +23,9 @@ bool OpenDataFile();
 // customisation entries are applied afterwards. True when the file was
 // read to its end.
 bool LoadEntries(std::string_view fullName, bool customise);
+// The same, and why it failed: the result of the open or of the read that
+// failed (ok after a load that was read to its end).
+bool LoadEntries(std::string_view fullName, bool customise, dosio::IoResult& why);
 
 // Writes the table to the active data file if it has changed, with a retry
 // dialogue when that fails; an empty table offers to remove the data file

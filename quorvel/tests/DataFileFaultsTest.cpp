@@ -119,6 +119,56 @@ TEST_F(DataFileFaultsTest, AnOpenThatFailsForAnyReasonButAMissingFileAsksForTheN
     }
 }
 
+// A read that fails while the records are loaded is no end of the records:
+// the load fails, the user learns why, the table holds nothing of the file
+// (a save would make the part read the whole catalogue), and the name is
+// asked for again. What the file holds really ends the records.
+TEST_F(DataFileFaultsTest, AReadFaultWhileLoadingFailsTheOpen) {
+    const struct {
+        int err;
+        const char* shown;
+    } cases[] = {
+        {EIO, "Unable to read file: Read fault."},
+        {ENXIO, "Unable to read file: Drive not ready."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        ResetAll();
+        TempDir::write("CAT.DAT", kOld);
+        FileFaults::Fail(Call::Read, 1, c.err);
+        Keys("cat\n");
+        AtWait([&c] {
+            EXPECT_EQ(Trimmed(23).substr(10), c.shown);
+            EXPECT_EQ(Trimmed(24), "Press any key to continue");
+        });
+        Keys("x");
+        AtWait([] { EXPECT_EQ(Text(4, 19, 25), "Data filename to access: "); });
+        Esc();
+        EXPECT_FALSE(file::OpenDataFile());
+        EXPECT_EQ(MemoryHost::KeysLeft(), 0u);
+        EXPECT_EQ(file::EntryCount(), 0);
+        EXPECT_EQ(TempDir::read("CAT.DAT"), kOld);
+        // The file let go: this program opens it again at once.
+        Keys("cat\n");
+        ASSERT_TRUE(file::OpenDataFile());
+        EXPECT_EQ(file::EntryCount(), 5);
+    }
+
+    // The load itself says which read failed; a file without its end byte
+    // or with a torn last record still loads what it holds.
+    dosio::IoResult why = dosio::IoResult::ok;
+    FileFaults::Reset();
+    FileFaults::Fail(Call::Read, 1, EIO);
+    EXPECT_FALSE(file::LoadEntries("CAT.DAT", false, why));
+    EXPECT_EQ(why, dosio::IoResult::dataError);
+    for (const std::string& bytes : {Records(5, "OLD"), Records(5, "OLD") + "87-1"}) {
+        TempDir::write("CAT.DAT", bytes);
+        EXPECT_TRUE(file::LoadEntries("CAT.DAT", false, why));
+        EXPECT_EQ(why, dosio::IoResult::ok);
+        EXPECT_EQ(file::EntryCount(), 5);
+    }
+}
+
 // A new data file is made only where none is: if one is there after all
 // when it is made (it was not found a moment before), it is left whole.
 TEST_F(DataFileFaultsTest, StartingANewFileNeverEmptiesOneThatIsThere) {

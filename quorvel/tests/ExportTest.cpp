@@ -1,11 +1,13 @@
 // Export of a data file as CSV and JSON: the exact bytes of a small
 // catalogue with a comma, a quote, a code page 437 accent and padding
 // blanks; a missing and a damaged file are refused.
+#include <cerrno>
 #include <cstring>
 #include <string>
 
 #include "Scenario.h"
 #include "TempDir.h"
+#include "platform/FileFaults.h"
 #include "platform/dosio.h"
 #include "store/Customisation.h"
 #include "store/Export.h"
@@ -77,6 +79,17 @@ TEST_F(ExportTest, AMissingFileIsRefused) {
     EXPECT_FALSE(Export("NONE", Export::Format::Csv));
     EXPECT_EQ(error, "NONE.DAT: no such data file");
     EXPECT_FALSE(TempDir::exists("NONE.DAT"));
+}
+
+// A file whose records cannot be read is refused, not exported as the part
+// read before the fault.
+TEST_F(ExportTest, AReadFaultIsRefused) {
+    TempDir::write("PHOTOS.DAT", kCatalogue);
+    FileFaults::Fail(FileFaults::Call::Read, 1, EIO);
+    EXPECT_FALSE(Export("photos", Export::Format::Csv));
+    EXPECT_EQ(error, "PHOTOS.DAT: the file cannot be read");
+    EXPECT_EQ(out, "");
+    FileFaults::Reset();
 }
 
 // What the program's load opens is exported as it loads it, and what the

@@ -185,6 +185,14 @@ TEST_F(SearchTest, TroubleIsStatusTwoAndTheOthersAreStillSearched) {
     EXPECT_EQ(Find("harbour", {"cats/a", "cats/b", "cats/sub/c"}), Search::kTrouble);
     EXPECT_EQ(found, (Rows{"cats/A.DAT,87-200", "cats/sub/C.DAT,87-300"}));
     EXPECT_EQ(messages, "quorvel: cats/b.dat: the file cannot be read\n");
+
+    // A read that fails while the records are loaded is the same, not a
+    // file of fewer entries.
+    FileFaults::Reset();
+    FileFaults::Fail(FileFaults::Call::Read, 1, EIO);
+    EXPECT_EQ(Find("harbour", {"cats/a"}), Search::kTrouble);
+    EXPECT_TRUE(found.empty());
+    EXPECT_EQ(messages, "quorvel: cats/A.DAT: the file cannot be read\n");
     FileFaults::Reset();
 }
 

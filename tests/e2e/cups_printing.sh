@@ -4,7 +4,8 @@
 # programs' environment, its paper Letter. With MEALWICK_PRINTER unset,
 # mealwick prints a meal and a detail list as PDF: one sheet per page, on the
 # queue's paper, accents and box drawing read back by pdftotext; quorvel
-# prints a report the same way. "text:|lp" gives the text conversion (UTF-8,
+# prints a report the same way, and labels on a label sheet as a PDF of the
+# sheet's size. "text:|lp" gives the text conversion (UTF-8,
 # no carriage returns or control bytes, form feeds only between pages), and
 # "|lp -o raw" the program's bytes unchanged; a job lp refuses is reported
 # in lp's words. The cupsd is stopped on every way out. Skipped only where no
@@ -31,7 +32,8 @@ for part in daemon filter notifier; do
 done
 cat >"$CUPS/bin/backend/capture" <<'BACKEND'
 #!/bin/sh
-# capture:/path writes each job it is given to the file /path.
+# capture:/path writes each job it is given to the file /path, and the
+# job's document format to /path.type.
 if [ $# -eq 0 ]; then
     echo 'direct capture "Unknown" "the test file"'
     exit 0
@@ -282,11 +284,13 @@ if [ -n "${QUORVEL_BIN:-}" ]; then
         for ((i = 1; i <= 110; i++)); do record 89-1 "$i" "Harbour view $i" 3; done
         printf '\032'
     } >"$qwork/CAT.DAT"
-    # run_quorvel QUEUE: quorvel on CAT with that default queue.
+    # run_quorvel QUEUE [SETTING]: quorvel on CAT with that default queue
+    # (and the setting exported).
     run_quorvel() {
         cat >"$qwork/run.sh" <<RUN
-unset QUORVEL_PRINTER QUORVEL_PAPER LPDEST
+unset QUORVEL_PRINTER QUORVEL_PAPER QUORVEL_LABEL_SHEET LPDEST
 export HOME='$CUPS' CUPS_SERVER='$CUPS_SERVER' PRINTER='$1' LC_ALL=C.UTF-8 TERM=xterm-256color
+$([ -n "${2:-}" ] && printf 'export %q\n' "$2")
 cd '$qwork' && '$QUORVEL_BIN' CAT
 echo EXIT \$?
 read x
@@ -323,6 +327,39 @@ RUN
     qkeys Escape; qwait "No update exit"
     qkeys N; qwait "EXIT 0"
 
+    # Labels on sheets of Avery L7160 (21 on an A4 sheet): Output, All, by
+    # Label with the File # and Section, to the printer, from the first
+    # label. The job is a PDF on paper of the sheet's size.
+    if "$QUORVEL_BIN" --label-sheets 2>/dev/null | grep -q "L7160"; then
+        device labels.pdf
+        run_quorvel e2e "QUORVEL_LABEL_SHEET=Avery L7160"
+        qwait "Complete"
+        qkeys O; qwait "Multi"
+        qkeys A; qwait "Label"
+        qkeys L; qwait "Include the File # & Section (y/n)?"
+        qkeys y; qwait "Are the Sections numbers between -5 & 50 (y/n)?"
+        qkeys n; qwait "Select where to Output to."
+        qkeys P; qwait "Small print"
+        qkeys P; qwait "First label on the sheet (1-21): "
+        qkeys Enter
+        wait_job labels.pdf
+        [ "$(cat "$OUT/labels.pdf.type")" = "application/pdf" ] ||
+            fail "the label job did not arrive as application/pdf: $(cat "$OUT/labels.pdf.type")"
+        # 112 labels, 21 to a sheet: six sheets, each the sheet's own size
+        # whatever the queue's paper.
+        PAPER="" check_pdf labels.pdf 6
+        size="$(pdfinfo "$OUT/labels.pdf" | awk '/^Page size:/ { printf "%.0f x %.0f", $3, $5 }')"
+        [ "$size" = "595 x 842" ] || fail "the labels are not on an A4 sheet (595 x 842 pt): $size"
+        for text in "87-133" "Café on the ── pier" "88-1" "Boats on the Bay"; do
+            grep -qF -- "$text" "$OUT/labels.pdf.txt" || fail "the labels lack \"$text\": $(cat "$OUT/labels.pdf.txt")"
+        done
+        qwait "Complete"
+        qkeys Escape; qwait "No update exit"
+        qkeys N; qwait "EXIT 0"
+    else
+        echo "note: no label sheet Avery L7160 here (Debian: glabels-data); labels through CUPS not printed"
+    fi
+
     run_quorvel no-such-queue
     print_report
     qwait "lp: Error - PRINTER environment variable names"
@@ -338,4 +375,4 @@ print_meal
 wait_for "The printer is off-line."
 keys Space
 end_mealwick
-echo "printing through CUPS: PDF pages on the queue's paper, text with accents and page breaks only between pages, raw bytes unchanged"
+echo "printing through CUPS: PDF pages on the queue's paper, labels on their sheet, text with accents and page breaks only between pages, raw bytes unchanged"
