@@ -237,10 +237,13 @@ bool ReadDocument(std::string_view xml, std::string_view name, const std::vector
         if (brand.empty() || part.empty()) {
             // The old form: name="BRAND PART".
             const std::string name = node.attribute("name").value();
+            // A name without a part (one word, or only blanks after the
+            // brand) names no sheet.
             const std::size_t blank = name.find(' ');
-            if (blank == std::string::npos) continue;
+            const std::size_t start = name.find_first_not_of(' ', blank);
+            if (start == std::string::npos) continue;
             brand = name.substr(0, blank);
-            part = name.substr(name.find_first_not_of(' ', blank));
+            part = name.substr(start);
         }
         const std::string key = Key(brand, part);
         if (out.first.empty()) out.first = key;

@@ -218,6 +218,14 @@ TEST(LabelTemplateInMemory, SheetsThatCannotBePrintedOnAreRefusedInWords) {
         {OneTemplate(R"(<Label-rectangle width="10mm" height="10mm"/>)", R"(size="B9")"),
          "The label sheet T 1 is on paper \"B9\", which is not known."},
         {OneTemplate(R"(<Meta category="label"/>)"), "The label sheet T 1 describes no label."},
+        // The old form of a name: brand and part in one; without a part it
+        // names no sheet.
+        {R"(<Glabels-templates><Template name="Old  12" size="A4"><Label-rectangle width="1" height="1"/>)"
+         "</Template></Glabels-templates>",
+         ""},
+        {R"(<Glabels-templates><Template name="Old " size="A4"><Label-rectangle width="1" height="1"/>)"
+         "</Template></Glabels-templates>",
+         "The label template input describes no label sheet."},
         {OneTemplate(R"(<Label-rectangle width="105mm" height="297.5mm"><Layout nx="2" x0="-0.5mm" dx="105.4mm"/>)"
                      "</Label-rectangle>"),
          ""},
