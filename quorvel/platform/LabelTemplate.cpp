@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -58,24 +59,6 @@ std::string Key(std::string_view brand, std::string_view part) {
     return Folded(std::string(brand) + " " + std::string(part));
 }
 
-struct Paper {
-    std::string id, name;
-    double width = 0, height = 0;
-};
-
-// The paper sizes every gLabels installation has, for a template directory
-// without paper-sizes.xml.
-const std::vector<Paper>& BuiltInPapers() {
-    static const std::vector<Paper> papers = {
-        {"A4", "A4", 210 * kPointsPerMm, 297 * kPointsPerMm},
-        {"A5", "A5", 148 * kPointsPerMm, 210 * kPointsPerMm},
-        {"A6", "A6", 105 * kPointsPerMm, 148 * kPointsPerMm},
-        {"US-Letter", "US Letter", 8.5 * 72, 11 * 72},
-        {"US-Legal", "US Legal", 8.5 * 72, 14 * 72},
-    };
-    return papers;
-}
-
 // The length attribute, or fallback when the element has none. A value that
 // is no length is 0, as gLabels reads it.
 double Length(const pugi::xml_node& node, const char* name, double fallback = 0) {
@@ -85,10 +68,12 @@ double Length(const pugi::xml_node& node, const char* name, double fallback = 0)
     return ParseLength(a.value(), points) ? points : 0;
 }
 
-int Int(const pugi::xml_node& node, const char* name, int fallback) {
+// A whole number attribute, or fallback when the element has none; one
+// beyond what a long holds is its largest (or smallest).
+long Int(const pugi::xml_node& node, const char* name, long fallback) {
     const pugi::xml_attribute a = node.attribute(name);
     if (!a) return fallback;
-    return static_cast<int>(std::strtol(a.value(), nullptr, 0));
+    return std::strtol(a.value(), nullptr, 0);
 }
 
 // A translatable attribute: "_description" in the installed files.
@@ -98,17 +83,28 @@ std::string I18n(const pugi::xml_node& node, const char* name) {
     return node.attribute(name).value();
 }
 
-// An XML file parsed whole; false with the cause in words.
-bool Load(const std::string& path, pugi::xml_document& doc, std::string& error) {
-    const pugi::xml_parse_result r = doc.load_file(path.c_str());
+// The whole content of a file; false when it cannot be read.
+bool ReadBytes(const std::string& path, std::string& bytes) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return false;
+    bytes.clear();
+    char buffer[65536];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    return !failed;
+}
+
+// An XML document held in memory, parsed whole; false with the cause in
+// words (name is what the message calls it).
+bool Parse(std::string_view xml, std::string_view name, pugi::xml_document& doc, std::string& error) {
+    const pugi::xml_parse_result r = doc.load_buffer(xml.data(), xml.size());
     if (r) return true;
-    if (r.status == pugi::status_file_not_found)
-        error = "Cannot read the label template " + path + ".";
-    else if (r.status == pugi::status_io_error || r.status == pugi::status_out_of_memory)
-        error = "Cannot read the label template " + path + ".";
+    if (r.status == pugi::status_out_of_memory)
+        error = "Cannot read the label template " + std::string(name) + ".";
     else
-        error = "The label template " + path + " is not XML (at byte " + std::to_string(r.offset) + ": " +
-                r.description() + ").";
+        error = "The label template " + std::string(name) + " is not XML (at byte " + std::to_string(r.offset) +
+                ": " + r.description() + ").";
     return false;
 }
 
@@ -116,25 +112,17 @@ std::vector<Paper> Papers() {
     std::vector<std::string> places = Directories();
     places.push_back(kSystemDirectory);
     for (const std::string& dir : places) {
-        pugi::xml_document doc;
-        if (!doc.load_file((dir + "/" + kPaperFile).c_str())) continue;
-        std::vector<Paper> papers;
-        for (const pugi::xml_node& p : doc.child("Glabels-paper-sizes").children("Paper-size")) {
-            Paper paper;
-            paper.id = p.attribute("id").value();
-            paper.name = I18n(p, "name");
-            paper.width = Length(p, "width");
-            paper.height = Length(p, "height");
-            papers.push_back(std::move(paper));
-        }
+        std::string bytes;
+        if (!ReadBytes(dir + "/" + kPaperFile, bytes)) continue;
+        std::vector<Paper> papers = ReadPapers(bytes);
         if (!papers.empty()) return papers;
     }
     return BuiltInPapers();
 }
 
 // The label element of a template: its shape, size, margin and layouts.
-// False when the template has none.
-bool ReadFrame(const pugi::xml_node& tmpl, Template& t) {
+// False when the template has none; too many labels is the cause in words.
+bool ReadFrame(const pugi::xml_node& tmpl, Template& t, std::string& refusal) {
     for (const pugi::xml_node& node : tmpl.children()) {
         const std::string_view kind = node.name();
         if (kind == "Label-rectangle") {
@@ -169,22 +157,52 @@ bool ReadFrame(const pugi::xml_node& tmpl, Template& t) {
             continue;
         }
         t.layouts.clear();
+        long count = 0;
         for (const pugi::xml_node& layout : node.children("Layout")) {
+            const long nx = Int(layout, "nx", 1), ny = Int(layout, "ny", 1);
+            if (nx <= 0 || ny <= 0) continue;
+            // Counted so that no product overflows: each factor is at most
+            // kMaxLabels when the product is.
+            if (nx > kMaxLabels || ny > kMaxLabels || nx * ny > kMaxLabels - count) {
+                refusal = "The label sheet " + t.Name() + " has more than " + std::to_string(kMaxLabels) +
+                          " labels.";
+                return false;
+            }
+            count += nx * ny;
             Layout l;
-            l.nx = Int(layout, "nx", 1);
-            l.ny = Int(layout, "ny", 1);
+            l.nx = static_cast<int>(nx);
+            l.ny = static_cast<int>(ny);
             l.x0 = Length(layout, "x0");
             l.y0 = Length(layout, "y0");
             l.dx = Length(layout, "dx");
             l.dy = Length(layout, "dy");
-            if (l.nx > 0 && l.ny > 0) t.layouts.push_back(l);
+            t.layouts.push_back(l);
         }
         // A label without a layout is one label at the sheet's corner.
         if (t.layouts.empty()) t.layouts.push_back(Layout{});
         if (const pugi::xml_node m = node.child("Markup-margin")) t.margin = Length(m, "size");
         return true;  // gLabels uses the first label element only
     }
+    refusal = "The label sheet " + t.Name() + " describes no label.";
     return false;
+}
+
+// Why a template read whole cannot be printed on (empty when it can): a
+// size that is not positive, or a label that lies outside the page.
+std::string Refusal(const Template& t) {
+    if (!(t.pageWidth > 0 && t.pageHeight > 0)) return "The label sheet " + t.Name() + " gives its page no size.";
+    if (!(t.width > 0 && t.height > 0)) return "The label sheet " + t.Name() + " gives its labels no size.";
+    for (const Layout& l : t.layouts) {
+        // A layout's cells span a rectangle: its corners are the first and
+        // the last cell each way (dx or dy may be negative).
+        const double xs[2] = {l.x0, l.x0 + (l.nx - 1) * l.dx}, ys[2] = {l.y0, l.y0 + (l.ny - 1) * l.dy};
+        for (const double x : xs)
+            for (const double y : ys)
+                if (!(x >= -kOverhang && y >= -kOverhang && x + t.width <= t.pageWidth + kOverhang &&
+                      y + t.height <= t.pageHeight + kOverhang))
+                    return "A label of the label sheet " + t.Name() + " lies outside its page.";
+    }
+    return "";
 }
 
 // The templates of one file, as far as they can be read without their
@@ -194,13 +212,23 @@ struct Equiv {
     std::string brand, part, of;
 };
 
-bool ReadFile(const std::string& path, const std::vector<Paper>& papers, std::vector<Template>& out,
-              std::vector<Equiv>& equivs, std::string& error, std::string* firstKey = nullptr) {
+// What one document holds: its templates read whole, the equivalents, the
+// templates that cannot be printed on with the reason (by Key), and the
+// key of its first template.
+struct Document {
+    std::vector<Template> templates;
+    std::vector<Equiv> equivs;
+    std::map<std::string, std::string> refused;
+    std::string first;
+};
+
+bool ReadDocument(std::string_view xml, std::string_view name, const std::vector<Paper>& papers, Document& out,
+                  std::string& error) {
     pugi::xml_document doc;
-    if (!Load(path, doc, error)) return false;
+    if (!Parse(xml, name, doc, error)) return false;
     const pugi::xml_node root = doc.child("Glabels-templates");
     if (!root) {
-        error = "The file " + path + " holds no gLabels templates.";
+        error = "The file " + std::string(name) + " holds no gLabels templates.";
         return false;
     }
     for (const pugi::xml_node& node : root.children("Template")) {
@@ -209,14 +237,18 @@ bool ReadFile(const std::string& path, const std::vector<Paper>& papers, std::ve
         if (brand.empty() || part.empty()) {
             // The old form: name="BRAND PART".
             const std::string name = node.attribute("name").value();
+            // A name without a part (one word, or only blanks after the
+            // brand) names no sheet.
             const std::size_t blank = name.find(' ');
-            if (blank == std::string::npos) continue;
+            const std::size_t start = name.find_first_not_of(' ', blank);
+            if (start == std::string::npos) continue;
             brand = name.substr(0, blank);
-            part = name.substr(name.find_first_not_of(' ', blank));
+            part = name.substr(start);
         }
-        if (firstKey != nullptr && firstKey->empty()) *firstKey = Key(brand, part);
+        const std::string key = Key(brand, part);
+        if (out.first.empty()) out.first = key;
         if (const char* of = node.attribute("equiv").value(); of[0] != '\0') {
-            equivs.push_back({brand, part, of});
+            out.equivs.push_back({brand, part, of});
             continue;
         }
         Template t;
@@ -232,13 +264,22 @@ bool ReadFile(const std::string& path, const std::vector<Paper>& papers, std::ve
             auto paper = std::find_if(papers.begin(), papers.end(), [&](const Paper& p) { return p.id == t.paper; });
             if (paper == papers.end())
                 paper = std::find_if(papers.begin(), papers.end(), [&](const Paper& p) { return p.name == t.paper; });
-            if (paper == papers.end()) continue;  // a paper nobody knows: no sheet to print on
+            if (paper == papers.end()) {  // a paper nobody knows: no sheet to print on
+                out.refused.emplace(key, "The label sheet " + t.Name() + " is on paper \"" + t.paper +
+                                             "\", which is not known.");
+                continue;
+            }
             t.paper = paper->id;
             t.pageWidth = paper->width;
             t.pageHeight = paper->height;
         }
-        if (!ReadFrame(node, t) || t.width <= 0 || t.height <= 0 || t.pageWidth <= 0 || t.pageHeight <= 0) continue;
-        out.push_back(std::move(t));
+        std::string refusal;
+        if (ReadFrame(node, t, refusal)) refusal = Refusal(t);
+        if (!refusal.empty()) {
+            out.refused.emplace(key, std::move(refusal));
+            continue;
+        }
+        out.templates.push_back(std::move(t));
     }
     return true;
 }
@@ -267,7 +308,8 @@ std::vector<std::string> FilesIn(const std::string& dir) {
 // brand with the part it names.
 struct Catalogue {
     std::vector<Template> templates;
-    std::map<std::string, std::size_t> index;  // Key(brand, part) -> templates
+    std::map<std::string, std::size_t> index;     // Key(brand, part) -> templates
+    std::map<std::string, std::string> refused;  // Key(brand, part) -> why it cannot be printed on
 
     void Add(Template t) {
         const std::string key = Key(t.brand, t.part);
@@ -292,6 +334,28 @@ struct Catalogue {
                 progress = true;
             }
         }
+        // The equivalent of a template that cannot be printed on cannot
+        // be either, for the same reason.
+        for (bool progress = true; progress;) {
+            progress = false;
+            for (const Equiv& e : equivs) {
+                const auto of = refused.find(Key(e.brand, e.of));
+                if (of != refused.end() && refused.emplace(Key(e.brand, e.part), of->second).second) progress = true;
+            }
+        }
+    }
+    void Take(Document& d) {
+        for (Template& t : d.templates) Add(std::move(t));
+        refused.merge(d.refused);
+    }
+    // The sheet of a key; false with the cause in words (or with none).
+    bool Sheet(const std::string& key, Template& sheet, std::string& error) const {
+        if (const auto it = index.find(key); it != index.end()) {
+            sheet = templates[it->second];
+            return true;
+        }
+        if (const auto it = refused.find(key); it != refused.end()) error = it->second;
+        return false;
     }
 };
 
@@ -301,13 +365,18 @@ Catalogue Everything(std::vector<std::string>& problems) {
     const std::vector<Paper> papers = Papers();
     for (const std::string& dir : Directories()) {
         for (const std::string& file : FilesIn(dir)) {
-            std::vector<Template> found;
-            std::string error;
-            if (!ReadFile(file, papers, found, equivs, error)) {
+            std::string bytes, error;
+            Document d;
+            if (!ReadBytes(file, bytes)) {
+                problems.push_back("Cannot read the label template " + file + ".");
+                continue;
+            }
+            if (!ReadDocument(bytes, file, papers, d, error)) {
                 problems.push_back(error);
                 continue;
             }
-            for (Template& t : found) all.Add(std::move(t));
+            all.Take(d);
+            equivs.insert(equivs.end(), d.equivs.begin(), d.equivs.end());
         }
     }
     all.Resolve(equivs);
@@ -327,7 +396,74 @@ std::string Millimetres(double points) {
     return s;
 }
 
+// The sheet a template document gives: its first template, an equivalent
+// resolved within the document and, when that is not enough and
+// directories is set, with the templates of the directories.
+bool SheetOf(std::string_view xml, std::string_view name, const std::vector<Paper>& papers, bool directories,
+             Template& sheet, std::string& error) {
+    Document d;
+    if (!ReadDocument(xml, name, papers, d, error)) return false;
+    // The file's own templates first; an equivalent it names may also be
+    // one of the directories'.
+    Catalogue file;
+    file.Take(d);
+    file.Resolve(d.equivs);
+    if (directories && !d.equivs.empty()) {
+        std::vector<std::string> ignored;
+        Catalogue all = Everything(ignored);
+        for (Template& t : all.templates) file.Add(std::move(t));
+        file.refused.merge(all.refused);
+        file.Resolve(d.equivs);
+    }
+    error.clear();
+    if (!d.first.empty() && file.Sheet(d.first, sheet, error)) return true;
+    if (error.empty()) error = "The label template " + std::string(name) + " describes no label sheet.";
+    return false;
+}
+
 }  // namespace
+
+const std::vector<Paper>& BuiltInPapers() {
+    static const std::vector<Paper> papers = {
+        {"A4", "A4", 210 * kPointsPerMm, 297 * kPointsPerMm},
+        {"A5", "A5", 148 * kPointsPerMm, 210 * kPointsPerMm},
+        {"A6", "A6", 105 * kPointsPerMm, 148 * kPointsPerMm},
+        {"US-Letter", "US Letter", 8.5 * 72, 11 * 72},
+        {"US-Legal", "US Legal", 8.5 * 72, 14 * 72},
+    };
+    return papers;
+}
+
+std::vector<Paper> ReadPapers(std::string_view xml) {
+    std::vector<Paper> papers;
+    pugi::xml_document doc;
+    if (!doc.load_buffer(xml.data(), xml.size())) return papers;
+    for (const pugi::xml_node& p : doc.child("Glabels-paper-sizes").children("Paper-size")) {
+        Paper paper;
+        paper.id = p.attribute("id").value();
+        paper.name = I18n(p, "name");
+        paper.width = Length(p, "width");
+        paper.height = Length(p, "height");
+        papers.push_back(std::move(paper));
+    }
+    return papers;
+}
+
+bool ReadTemplates(std::string_view xml, std::string_view name, const std::vector<Paper>& papers,
+                   std::vector<Template>& templates, std::string& error) {
+    Document d;
+    if (!ReadDocument(xml, name, papers, d, error)) return false;
+    Catalogue file;
+    file.Take(d);
+    file.Resolve(d.equivs);
+    templates = std::move(file.templates);
+    return true;
+}
+
+bool ReadSheet(std::string_view xml, std::string_view name, const std::vector<Paper>& papers, Template& sheet,
+               std::string& error) {
+    return SheetOf(xml, name, papers, false, sheet, error);
+}
 
 int Template::Count() const {
     int n = 0;
@@ -351,7 +487,7 @@ bool ParseLength(std::string_view text, double& points) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     double value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc{}) return false;
+    if (ec != std::errc{} || !std::isfinite(value)) return false;
     std::string_view unit(end, static_cast<std::size_t>(text.data() + text.size() - end));
     while (!unit.empty() && std::isspace(static_cast<unsigned char>(unit.front()))) unit.remove_prefix(1);
     while (!unit.empty() && std::isspace(static_cast<unsigned char>(unit.back()))) unit.remove_suffix(1);
@@ -365,6 +501,7 @@ bool ParseLength(std::string_view text, double& points) {
     else if (u == "pc")
         value *= 12;
     // "pt", nothing, and (as gLabels does) a unit it does not know: points.
+    if (!std::isfinite(value)) return false;
     points = value;
     return true;
 }
@@ -380,37 +517,19 @@ std::string SheetSetting() {
 bool Find(std::string_view nameOrPath, Template& sheet, std::string& error) {
     const std::string wanted(nameOrPath);
     if (IsPath(wanted)) {
-        std::vector<Template> found;
-        std::vector<Equiv> equivs;
-        std::string first;
-        if (!ReadFile(wanted, Papers(), found, equivs, error, &first)) return false;
-        // The file's own templates first; an equivalent it names may also
-        // be one of the directories'.
-        Catalogue file;
-        for (Template& t : found) file.Add(std::move(t));
-        file.Resolve(equivs);
-        if (!equivs.empty()) {
-            std::vector<std::string> ignored;
-            for (Template& t : Everything(ignored).templates) file.Add(std::move(t));
-            file.Resolve(equivs);
-        }
-        const auto it = file.index.find(first);
-        if (first.empty() || it == file.index.end()) {
-            error = "The label template " + wanted + " describes no label sheet.";
+        std::string bytes;
+        if (!ReadBytes(wanted, bytes)) {
+            error = "Cannot read the label template " + wanted + ".";
             return false;
         }
-        sheet = file.templates[it->second];
-        return true;
+        return SheetOf(bytes, wanted, Papers(), true, sheet, error);
     }
     std::vector<std::string> problems;
-    Catalogue all = Everything(problems);
-    const auto it = all.index.find(Folded(wanted));
-    if (it == all.index.end()) {
-        error = "No label sheet \"" + wanted + "\" is known.";
-        return false;
-    }
-    sheet = all.templates[it->second];
-    return true;
+    const Catalogue all = Everything(problems);
+    error.clear();
+    if (all.Sheet(Folded(wanted), sheet, error)) return true;
+    if (error.empty()) error = "No label sheet \"" + wanted + "\" is known.";
+    return false;
 }
 
 std::vector<Template> All(std::vector<std::string>& problems) {

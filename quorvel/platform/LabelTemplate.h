@@ -51,8 +51,47 @@ struct Template {
     std::vector<Cell> Cells() const;
 };
 
+// How far a label may run over the paper's edge: the rounding of sheets
+// measured in another unit than their paper (a few real ones reach the
+// edge to within a fraction of a millimetre). A label further out would be
+// printed where no paper is, and its template is refused.
+constexpr double kOverhang = 72.0 / 25.4;  // 1 mm
+
+// More labels on one sheet than any label sheet has: a template with more is
+// refused (the largest gLabels knows has a few hundred).
+constexpr int kMaxLabels = 10000;
+
+// A paper size of paper-sizes.xml: its id ("A4"), its name and its size.
+struct Paper {
+    std::string id, name;
+    double width = 0, height = 0;
+};
+
+// The paper sizes every gLabels installation has, for a template directory
+// without paper-sizes.xml.
+const std::vector<Paper>& BuiltInPapers();
+
+// The paper sizes of a paper-sizes.xml document held in memory; empty when
+// it is not one or holds none.
+std::vector<Paper> ReadPapers(std::string_view xml);
+
+// The templates a template document held in memory describes, in its
+// order, on the given paper sizes, its equivalents of its own templates
+// among them; those it does not describe whole are left out. name is what
+// the messages call the document. False with the cause in words when it is
+// no XML or holds no gLabels templates.
+bool ReadTemplates(std::string_view xml, std::string_view name, const std::vector<Paper>& papers,
+                   std::vector<Template>& templates, std::string& error);
+
+// The sheet a template document held in memory gives: its first template
+// (an equivalent resolved within the document). False with the cause in
+// words, also when that template cannot be printed on.
+bool ReadSheet(std::string_view xml, std::string_view name, const std::vector<Paper>& papers, Template& sheet,
+               std::string& error);
+
 // A length as gLabels writes it: a number and a unit (pt, in, mm, cm, pc),
-// a bare number being points; false when it is no number.
+// a bare number being points; false when it is no number (or none that is
+// finite).
 bool ParseLength(std::string_view text, double& points);
 
 // The sheet QUORVEL_LABEL_SHEET names (empty when it is not set).

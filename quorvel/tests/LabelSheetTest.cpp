@@ -148,9 +148,95 @@ TEST(LabelLength, UnitsAsGlabelsReadsThem) {
         EXPECT_TRUE(LabelTemplate::ParseLength(c.text, points)) << c.text;
         EXPECT_NEAR(points, c.points, 1e-9) << c.text;
     }
-    double points = 0;
-    EXPECT_FALSE(LabelTemplate::ParseLength("mm", points));
-    EXPECT_FALSE(LabelTemplate::ParseLength("", points));
+    // No number, or none that is finite (also once its unit is applied).
+    for (const char* text : {"mm", "", "nan", "inf", "-infmm", "1e308in"}) {
+        double points = 0;
+        EXPECT_FALSE(LabelTemplate::ParseLength(text, points)) << text;
+    }
+}
+
+// One template in a document of its own, read from memory on the built-in
+// paper sizes.
+std::string OneTemplate(const std::string& label, const std::string& page = "size=\"A4\"") {
+    return "<Glabels-templates><Template brand=\"T\" part=\"1\" " + page + ">" + label +
+           "</Template></Glabels-templates>";
+}
+
+TEST(LabelTemplateInMemory, ReadsAsTheFileDoes) {
+    Template t;
+    std::string error;
+    ASSERT_TRUE(LabelTemplate::ReadSheet(kFixture, "fixture", LabelTemplate::BuiltInPapers(), t, error)) << error;
+    EXPECT_EQ(t.Name(), "Test MM");
+    EXPECT_EQ(t.Count(), 6);
+    std::vector<Template> all;
+    ASSERT_TRUE(LabelTemplate::ReadTemplates(kFixture, "fixture", LabelTemplate::BuiltInPapers(), all, error));
+    std::vector<std::string> names;
+    for (const Template& one : all) names.push_back(one.Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Test MM", "Other MM", "Test TWO", "Test MM-E", "Test MM-EE"}));
+    // Paper sizes of the document's own.
+    const std::vector<LabelTemplate::Paper> papers = LabelTemplate::ReadPapers(
+        R"(<Glabels-paper-sizes><Paper-size id="Slide" _name="Slide sheet" width="90mm" height="5in"/>)"
+        "</Glabels-paper-sizes>");
+    ASSERT_EQ(papers.size(), 1u);
+    EXPECT_EQ(papers[0].name, "Slide sheet");
+    EXPECT_NEAR(papers[0].height, 360, 1e-9);
+    ASSERT_TRUE(LabelTemplate::ReadSheet(
+        OneTemplate(R"(<Label-rectangle width="80mm" height="1in"><Layout nx="1" ny="4" x0="5mm" y0="5mm" dy="80"/>)"
+                    "</Label-rectangle>",
+                    R"(size="Slide sheet")"),
+        "slides", papers, t, error))
+        << error;
+    EXPECT_EQ(t.paper, "Slide");
+    EXPECT_TRUE(LabelTemplate::ReadPapers("<nothing").empty());
+}
+
+// What cannot be printed on is refused, and said: lengths that are no
+// finite number, more labels than a sheet has (whose count would overflow),
+// labels off the page. A label within a millimetre of the edge, as real
+// sheets measured in another unit than their paper are, is taken.
+TEST(LabelTemplateInMemory, SheetsThatCannotBePrintedOnAreRefusedInWords) {
+    const struct {
+        std::string xml;
+        const char* error;  // empty: the sheet is taken
+    } cases[] = {
+        {OneTemplate(R"(<Label-rectangle width="nan" height="10"/>)"), "The label sheet T 1 gives its labels no size."},
+        {OneTemplate(R"(<Label-rectangle width="10" height="10"/>)", R"(size="Other" width="inf" height="100")"),
+         "The label sheet T 1 gives its page no size."},
+        {OneTemplate(R"(<Label-rectangle width="1" height="1"><Layout nx="65536" ny="65536"/></Label-rectangle>)"),
+         "The label sheet T 1 has more than 10000 labels."},
+        {OneTemplate(R"(<Label-rectangle width="1" height="1"><Layout nx="100" ny="100"/>)"
+                     R"(<Layout nx="1" ny="1"/></Label-rectangle>)"),
+         "The label sheet T 1 has more than 10000 labels."},
+        {OneTemplate(R"(<Label-rectangle width="1" height="1"><Layout nx="0x7fffffffffffffff" ny="2"/></Label-rectangle>)"),
+         "The label sheet T 1 has more than 10000 labels."},
+        {OneTemplate(R"(<Label-rectangle width="100mm" height="10mm"><Layout nx="3" dx="100mm"/></Label-rectangle>)"),
+         "A label of the label sheet T 1 lies outside its page."},
+        {OneTemplate(R"(<Label-rectangle width="10mm" height="10mm"><Layout nx="2" x0="20mm" dx="-30mm"/></Label-rectangle>)"),
+         "A label of the label sheet T 1 lies outside its page."},
+        {OneTemplate(R"(<Label-rectangle width="10mm" height="10mm"><Layout y0="1e300" dy="1e300" ny="2"/></Label-rectangle>)"),
+         "A label of the label sheet T 1 lies outside its page."},
+        {OneTemplate(R"(<Label-rectangle width="10mm" height="10mm"/>)", R"(size="B9")"),
+         "The label sheet T 1 is on paper \"B9\", which is not known."},
+        {OneTemplate(R"(<Meta category="label"/>)"), "The label sheet T 1 describes no label."},
+        // The old form of a name: brand and part in one; without a part it
+        // names no sheet.
+        {R"(<Glabels-templates><Template name="Old  12" size="A4"><Label-rectangle width="1" height="1"/>)"
+         "</Template></Glabels-templates>",
+         ""},
+        {R"(<Glabels-templates><Template name="Old " size="A4"><Label-rectangle width="1" height="1"/>)"
+         "</Template></Glabels-templates>",
+         "The label template input describes no label sheet."},
+        {OneTemplate(R"(<Label-rectangle width="105mm" height="297.5mm"><Layout nx="2" x0="-0.5mm" dx="105.4mm"/>)"
+                     "</Label-rectangle>"),
+         ""},
+    };
+    for (const auto& c : cases) {
+        Template t;
+        std::string error;
+        const bool taken = LabelTemplate::ReadSheet(c.xml, "input", LabelTemplate::BuiltInPapers(), t, error);
+        EXPECT_EQ(taken, c.error[0] == '\0') << c.xml;
+        EXPECT_EQ(taken ? "" : error, c.error) << c.xml;
+    }
 }
 
 TEST_F(LabelTemplateTest, TheGeometryInPoints) {
@@ -233,6 +319,23 @@ TEST_F(LabelTemplateTest, AFileByItsPathAndTheErrorsInWords) {
     EXPECT_NE(problems[0].find("broken-templates.xml"), std::string::npos);
     EXPECT_EQ(LabelTemplate::Describe(Found("Test MM")), "Test MM: Millimetres; A4; 6 labels of 50 x 25.4 mm");
     EXPECT_EQ(LabelTemplate::Describe(Found("Other MM")), "Other MM: Round; 100 x 101.6 mm; 1 labels of 12 mm round");
+}
+
+TEST_F(LabelTemplateTest, ARefusedSheetAndItsEquivalentSayWhyByNameAndByPath) {
+    TempDir::write("off-templates.xml", R"(<Glabels-templates><Template brand="T" part="1" size="A4">)"
+                                        R"(<Label-rectangle width="1in" height="1in"><Layout x0="9in"/></Label-rectangle>)"
+                                        R"(</Template><Template brand="T" part="1-E" equiv="1"/></Glabels-templates>)");
+    const std::string why = "A label of the label sheet T 1 lies outside its page.";
+    for (const std::string& name : {std::string("T 1"), dir.path() + "/off-templates.xml"}) {
+        Template t;
+        std::string error;
+        EXPECT_FALSE(LabelTemplate::Find(name, t, error)) << name;
+        EXPECT_EQ(error, why) << name;
+    }
+    Template t;
+    std::string error;
+    EXPECT_FALSE(LabelTemplate::Find("T 1-E", t, error));
+    EXPECT_EQ(error, why);
 }
 
 TEST(InstalledLabelTemplates, SheetsPeopleBuy) {
