@@ -364,7 +364,6 @@ TEST_F(SetTest, ASettingsFileThatIsALinkIsWrittenThroughItAndKeepsItsMode) {
 // A read-only settings file is not the user's to change: an ordinary user
 // is refused, and the file stays as it was, read-only.
 TEST_F(SetTest, AReadOnlySettingsFileIsNotReplacedForAnOrdinaryUser) {
-    if (geteuid() != 0) GTEST_SKIP() << "needs root to become an ordinary user";
     TempDir::write("QUORVEL.INI", IniBytes(set::DefaultSettings()));
     chmod("QUORVEL.INI", 0444);
     chmod(start.path().c_str(), 0777);
@@ -373,7 +372,9 @@ TEST_F(SetTest, AReadOnlySettingsFileIsNotReplacedForAnOrdinaryUser) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+        // Run by root, the child becomes an ordinary user (root may write
+        // any file); an ordinary user runs it as it is.
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
         const bool written = set::WriteSettings();
         const bool said = Scenario::Trimmed(24) == "Unable to write to disk.";
         _exit(!written && said ? 0 : 1);
