@@ -12,27 +12,41 @@
 
 namespace ImportFuzz {
 
-// The text without its blanks: what must survive a split ('200g' becomes
-// '200' and 'g') or a lay-out (blanks at a line break go).
-inline std::string Words(std::string_view s) {
-    std::string out;
-    for (char c : s) {
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') out += c;
+inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Whether two texts are the same but for their blanks: what must survive a
+// split ('200g' becomes '200' and 'g') or a lay-out (blanks at a line break
+// go). Compared in place, without blank-free copies of either.
+inline bool SameWords(std::string_view a, std::string_view b) {
+    std::size_t i = 0, k = 0;
+    for (;;) {
+        while (i < a.size() && IsBlank(a[i])) ++i;
+        while (k < b.size() && IsBlank(b[k])) ++k;
+        if (i == a.size() || k == b.size()) return i == a.size() && k == b.size();
+        if (a[i++] != b[k++]) return false;
     }
-    return out;
+}
+
+inline bool HasWords(std::string_view s) {
+    for (char c : s) {
+        if (!IsBlank(c)) return true;
+    }
+    return false;
 }
 
 inline void Check(const Import::Incoming& r) {
     using FuzzScratch::Require;
     for (const std::string& text : r.ingredientTexts) {
-        if (Words(text).empty()) continue;  // blank lines are left out
+        if (!HasWords(text)) continue;  // blank lines are left out
         const Book::Line line = Import::SplitIngredient(text);
         Require(!line.quantity.empty(), "a split ingredient has a quantity");
         std::string joined = line.quantity == Book::NoQuantity ? "" : line.quantity;
         for (const std::string* part : {&line.measure, &line.ingredient}) {
-            if (!part->empty()) joined += (joined.empty() ? "" : " ") + *part;
+            if (part->empty()) continue;
+            if (!joined.empty()) joined += ' ';
+            joined += *part;
         }
-        Require(Words(joined) == Words(text), "a split ingredient keeps every character but blanks");
+        Require(SameWords(joined, text), "a split ingredient keeps every character but blanks");
     }
     std::vector<std::string> lines;
     if (Import::LayOut(r.instructions, lines)) {
@@ -40,10 +54,14 @@ inline void Check(const Import::Incoming& r) {
         std::string all, given;
         for (const std::string& l : lines) {
             Require(l.size() <= 75, "an instruction line fits 75 characters");
-            all += l + " ";
+            all += l;
+            all += ' ';
         }
-        for (const std::string& s : r.instructions) given += s + " ";
-        Require(Words(all) == Words(given), "laid-out instructions keep every word");
+        for (const std::string& s : r.instructions) {
+            given += s;
+            given += ' ';
+        }
+        Require(SameWords(all, given), "laid-out instructions keep every word");
     }
     std::string cp437, bad;
     if (Import::ToCp437(r.name, cp437, bad)) Require(cp437.size() <= r.name.size(), "code page 437 is never longer");

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <string_view>
 
 #include "Fields.h"
 #include "Numbers.h"
@@ -27,7 +28,7 @@ constexpr float AllClasses = 99;  // the lists take class 99 for "ALL"
 
 // The measures that may follow an amount, in lower case, without a final
 // dot. A word outside the list stays in the ingredient.
-const char* const unitWords[] = {
+constexpr std::string_view unitWords[] = {
     "c", "cup", "cups", "t", "ts", "tsp", "tsps", "teaspoon", "teaspoons", "tb", "tbs", "tbsp", "tbsps",
     "tablespoon", "tablespoons", "oz", "ounce", "ounces", "fl", "lb", "lbs", "pound", "pounds", "g", "gr",
     "gram", "grams", "kg", "kgs", "kilogram", "kilograms", "mg", "ml", "milliliter", "milliliters",
@@ -42,11 +43,16 @@ const char* const unitWords[] = {
     "stk", "bund", "becher", "dose", "pck", "pkt", "prisen", "scheibe", "scheiben"};
 
 bool IsUnit(std::string_view word) {
-  std::string lower;
-  for (char c : word) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (!lower.empty() && lower.back() == '.') lower.pop_back();
-  if (lower.empty()) return false;
-  return std::find(std::begin(unitWords), std::end(unitWords), lower) != std::end(unitWords);
+  if (!word.empty() && word.back() == '.') word.remove_suffix(1);
+  if (word.empty()) return false;
+  // A word the list's longest would not hold is none of them: the lower-case
+  // copy is made on the stack.
+  constexpr std::size_t Longest = 16;
+  if (word.size() > Longest) return false;
+  char lower[Longest];
+  for (std::size_t i = 0; i < word.size(); ++i) lower[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(word[i])));
+  return std::find(std::begin(unitWords), std::end(unitWords), std::string_view(lower, word.size())) !=
+         std::end(unitWords);
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -97,19 +103,21 @@ std::vector<Word> Words(std::string_view s) {
   return words;
 }
 
-std::string Trim(std::string_view s) {
+std::string_view TrimView(std::string_view s) {
   std::size_t a = 0, b = s.size();
   while (a < b && IsBlank(s[a])) ++a;
   while (b > a && IsBlank(s[b - 1])) --b;
-  return std::string(s.substr(a, b - a));
+  return s.substr(a, b - a);
 }
+
+std::string Trim(std::string_view s) { return std::string(TrimView(s)); }
 
 // Wraps one text at blanks into lines of at most LineWidth; false when a
 // word is longer. A text that fits stays as it is, blanks included.
 bool Wrap(std::string_view text, std::vector<std::string>& lines) {
-  const std::string trimmedEnd = std::string(text.substr(0, text.find_last_not_of(" \t\r\n") + 1));
-  if (trimmedEnd.size() <= LineWidth && trimmedEnd.find_first_of("\t\r\n") == std::string::npos) {
-    lines.push_back(trimmedEnd);
+  const std::string_view trimmedEnd = text.substr(0, text.find_last_not_of(" \t\r\n") + 1);
+  if (trimmedEnd.size() <= LineWidth && trimmedEnd.find_first_of("\t\r\n") == std::string_view::npos) {
+    lines.emplace_back(trimmedEnd);
     return true;
   }
   std::string line;
@@ -490,7 +498,7 @@ bool ToCp437(std::string_view s, std::string& out, std::string& bad) {
 }
 
 Book::Line SplitIngredient(std::string_view text) {
-  const std::string whole = Trim(text);
+  const std::string_view whole = TrimView(text);
   const std::vector<Word> words = Words(whole);
   Book::Line line;
   std::size_t next = 0;      // the first word not taken
@@ -513,7 +521,7 @@ Book::Line SplitIngredient(std::string_view text) {
                  AmountLength(words[1].text) == words[1].text.size() &&
                  (words[1].text.find('/') != std::string_view::npos || StartsWithFraction(words[1].text))) {
         // '1 1/2': a whole number and a fraction.
-        line.quantity = whole.substr(0, words[1].at + words[1].text.size());
+        line.quantity = std::string(whole.substr(0, words[1].at + words[1].text.size()));
         next = 2;
         restAt = words[1].at + words[1].text.size();
       }
@@ -527,22 +535,25 @@ Book::Line SplitIngredient(std::string_view text) {
       ++next;
     }
   }
-  line.ingredient = Trim(std::string_view(whole).substr(std::min(restAt, whole.size())));
+  line.ingredient = Trim(whole.substr(std::min(restAt, whole.size())));
   return line;
 }
 
 bool LayOut(const std::vector<std::string>& steps, std::vector<std::string>& lines) {
   const std::size_t most = Records::InstructionLineCount;
-  std::vector<std::string> given;
+  std::vector<std::string_view> given;
   for (const std::string& s : steps) {
-    if (!Trim(s).empty()) given.push_back(s);
+    if (!TrimView(s).empty()) given.push_back(s);
   }
   lines.clear();
   bool ok = true;
-  for (const std::string& s : given) ok = ok && Wrap(s, lines);
+  for (const std::string_view s : given) ok = ok && Wrap(s, lines);
   if (ok && lines.size() <= most) return true;
   std::string all;
-  for (const std::string& s : given) all += (all.empty() ? "" : " ") + Trim(s);
+  for (const std::string_view s : given) {
+    if (!all.empty()) all += ' ';
+    all += TrimView(s);
+  }
   lines.clear();
   return Wrap(all, lines) && lines.size() <= most;
 }

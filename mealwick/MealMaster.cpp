@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "Numbers.h"
 #include "platform/Cp437.h"
@@ -42,11 +43,15 @@ const Unit units[] = {
     {"kg", {"kg", "kilogram", "kilograms"}},
 };
 
-std::string Trimmed(const std::string& s) {
+// The text without blanks, tabs and carriage returns at either end: a view
+// into s, for the tests of a line that keep nothing of it.
+std::string_view TrimmedView(std::string_view s) {
   const std::size_t a = s.find_first_not_of(" \t\r");
-  if (a == std::string::npos) return "";
+  if (a == std::string_view::npos) return {};
   return s.substr(a, s.find_last_not_of(" \t\r") + 1 - a);
 }
+
+std::string Trimmed(std::string_view s) { return std::string(TrimmedView(s)); }
 
 // The unit token of a measure; empty when the measure is none of them. 'T'
 // and 't' are told apart by case; the other words are not.
@@ -57,8 +62,10 @@ std::string TokenOf(const std::string& measure) {
   std::string lower;
   for (char c : m) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   for (const Unit& u : units) {
+    const std::string_view token = u.token;
+    if (token == "T" || token == "t") continue;
     for (const char* w : u.words) {
-      if (std::string(u.token) != "T" && std::string(u.token) != "t" && lower == w) return u.token;
+      if (lower == w) return u.token;
     }
   }
   return "";
@@ -120,72 +127,78 @@ std::string IngredientLines(const Book::Line& line) {
   return out;
 }
 
-bool IsHeader(const std::string& line) {
-  const std::string t = Trimmed(line);
-  return (t.rfind("MMMMM-----", 0) == 0 || t.rfind("----------", 0) == 0) &&
-         t.find("Meal-Master") != std::string::npos;
+bool IsHeader(std::string_view line) {
+  const std::string_view t = TrimmedView(line);
+  return (t.starts_with("MMMMM-----") || t.starts_with("----------")) &&
+         t.find("Meal-Master") != std::string_view::npos;
 }
 
-bool IsEnd(const std::string& line) {
-  const std::string t = Trimmed(line);
+bool IsEnd(std::string_view line) {
+  const std::string_view t = TrimmedView(line);
   return t == "MMMMM" || t == "-----";
 }
 
 // The value after a "Label:" heading line, or nothing.
-bool Heading(const std::string& line, const char* label, std::string& value) {
-  const std::string t = Trimmed(line);
-  const std::string l = std::string(label) + ":";
-  if (t.size() < l.size()) return false;
-  for (std::size_t i = 0; i < l.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(t[i])) != std::tolower(static_cast<unsigned char>(l[i]))) return false;
+bool Heading(std::string_view line, std::string_view label, std::string& value) {
+  const std::string_view t = TrimmedView(line);
+  if (t.size() < label.size() + 1 || t[label.size()] != ':') return false;
+  for (std::size_t i = 0; i < label.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(t[i])) != std::tolower(static_cast<unsigned char>(label[i]))) return false;
   }
-  value = Trimmed(t.substr(l.size()));
+  value = Trimmed(t.substr(label.size() + 1));
   return true;
 }
 
-bool IsUnitToken(const std::string& t) {
+bool IsUnitToken(std::string_view t) {
   return std::any_of(std::begin(units), std::end(units), [&](const Unit& u) { return t == u.token; });
 }
 
 // An ingredient line in the columns: an amount or blanks in 1-7, a blank
-// in 8, a unit token or blanks in 9-10, a blank in 11, text from 12.
-bool IsIngredientLine(const std::string& line, std::string& amount, std::string& unit, std::string& text) {
+// in 8, a unit token or blanks in 9-10, a blank in 11, text from 12. The
+// three fields are views into line.
+bool IsIngredientLine(std::string_view line, std::string_view& amount, std::string_view& unit,
+                      std::string_view& text) {
   if (line.size() < 12 || line[7] != ' ' || line[10] != ' ') return false;
-  amount = Trimmed(line.substr(0, 7));
-  unit = Trimmed(line.substr(8, 2));
-  text = Trimmed(line.substr(11));
+  amount = TrimmedView(line.substr(0, 7));
+  unit = TrimmedView(line.substr(8, 2));
+  text = TrimmedView(line.substr(11));
   if (!unit.empty() && !IsUnitToken(unit)) return false;
   if (!amount.empty() && !(std::isdigit(static_cast<unsigned char>(amount[0])) || amount[0] == '.')) return false;
-  if (amount.find_first_not_of("0123456789./ -") != std::string::npos) return false;
+  if (amount.find_first_not_of("0123456789./ -") != std::string_view::npos) return false;
   return !(amount.empty() && unit.empty() && text.empty());
 }
 
 // A section heading inside the ingredients: "MMMMM-----FILLING-----".
-bool IsSection(const std::string& line, std::string& name) {
-  const std::string t = Trimmed(line);
-  if (t.rfind("MMMMM-", 0) != 0 && t.rfind("-----", 0) != 0) return false;
+bool IsSection(std::string_view line, std::string& name) {
+  const std::string_view t = TrimmedView(line);
+  if (!t.starts_with("MMMMM-") && !t.starts_with("-----")) return false;
   const std::size_t a = t.find_first_not_of("M-");
-  if (a == std::string::npos) return false;
+  if (a == std::string_view::npos) return false;
   name = Trimmed(t.substr(a, t.find_last_not_of('-') + 1 - a));
   return true;
 }
 
-// One recipe block (the lines after the header, up to the end line).
-Import::Incoming Recipe(const std::vector<std::string>& block, const std::string& file) {
+bool IsBlankLine(std::string_view line) { return TrimmedView(line).empty(); }
+
+// One recipe block (the lines after the header, up to the end line), as
+// views into the file's text.
+Import::Incoming Recipe(const std::vector<std::string_view>& block, const std::string& file) {
   Import::Incoming r;
   r.file = file;
   std::size_t i = 0;
   std::string value;
   for (; i < block.size(); ++i) {
-    const std::string& line = block[i];
-    if (Trimmed(line).empty()) continue;
+    const std::string_view line = block[i];
+    if (IsBlankLine(line)) continue;
     if (Heading(line, "Title", value)) {
       r.name = value;
     } else if (Heading(line, "Categories", value)) {
       std::vector<std::string> names;
-      std::stringstream parts(value);
-      for (std::string part; std::getline(parts, part, ',');) {
-        if (!Trimmed(part).empty()) names.push_back(Trimmed(part));
+      for (std::size_t at = 0; at < value.size();) {
+        const std::size_t comma = std::min(value.find(',', at), value.size());
+        const std::string_view part = TrimmedView(std::string_view(value).substr(at, comma - at));
+        if (!part.empty()) names.emplace_back(part);
+        at = comma + 1;
       }
       if (!names.empty()) r.className = names[0];
       if (names.size() > 1) r.subClassName = names[1];
@@ -203,17 +216,21 @@ Import::Incoming Recipe(const std::vector<std::string>& block, const std::string
   // The ingredients, up to the first line that is none.
   bool any = false;
   for (; i < block.size(); ++i) {
-    const std::string& line = block[i];
-    std::string amount, unit, text, section;
-    if (Trimmed(line).empty()) {
+    const std::string_view line = block[i];
+    std::string_view amount, unit, text;
+    std::string section;
+    if (IsBlankLine(line)) {
       // A blank line ends the ingredients, unless more of them follow it.
       std::size_t next = i + 1;
-      while (next < block.size() && Trimmed(block[next]).empty()) ++next;
-      std::string a, u, t;
+      while (next < block.size() && IsBlankLine(block[next])) ++next;
+      std::string_view a, u, t;
       if (any && !(next < block.size() && IsIngredientLine(block[next], a, u, t) && (!a.empty() || !u.empty()))) {
         ++i;
         break;
       }
+      // The blank lines up to next would each come to the same answer:
+      // go on from the last of them.
+      i = next - 1;
       continue;
     }
     if (IsSection(line, section)) {
@@ -222,25 +239,30 @@ Import::Incoming Recipe(const std::vector<std::string>& block, const std::string
     }
     if (!IsIngredientLine(line, amount, unit, text)) break;
     if (amount.empty() && unit.empty() && !text.empty() && text[0] == '-' && !r.ingredientTexts.empty()) {
-      r.ingredientTexts.back() += " " + Trimmed(text.substr(1));
+      std::string& last = r.ingredientTexts.back();
+      last += ' ';
+      last += TrimmedView(text.substr(1));
       continue;
     }
-    std::string joined = amount;
-    for (const std::string* part : {&unit, &text}) {
-      if (!part->empty()) joined += (joined.empty() ? "" : " ") + *part;
+    std::string joined(amount);
+    for (const std::string_view part : {unit, text}) {
+      if (part.empty()) continue;
+      if (!joined.empty()) joined += ' ';
+      joined += part;
     }
-    r.ingredientTexts.push_back(joined);
+    r.ingredientTexts.push_back(std::move(joined));
     any = true;
   }
   // The directions: paragraphs of lines.
   std::string paragraph;
   for (; i < block.size(); ++i) {
-    const std::string t = Trimmed(block[i]);
+    const std::string_view t = TrimmedView(block[i]);
     if (t.empty()) {
       if (!paragraph.empty()) r.instructions.push_back(paragraph);
       paragraph.clear();
     } else {
-      paragraph += (paragraph.empty() ? "" : " ") + t;
+      if (!paragraph.empty()) paragraph += ' ';
+      paragraph += t;
     }
   }
   if (!paragraph.empty()) r.instructions.push_back(paragraph);
@@ -289,16 +311,20 @@ std::string Text(const Book::Recipe& r) {
   return out;
 }
 
-void Parse(const std::string& text, const std::string& file, Import::Batch& batch) {
-  std::vector<std::string> lines;
-  std::stringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+void Parse(const std::string_view all, const std::string& file, Import::Batch& batch) {
+  // The lines, as views into the text: split at each '\n' (a last line
+  // without one counts too), each without one '\r' at its end.
+  std::vector<std::string_view> lines;
+  for (std::size_t at = 0; at < all.size();) {
+    const std::size_t end = std::min(all.find('\n', at), all.size());
+    std::string_view line = all.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     lines.push_back(line);
+    at = end + 1;
   }
   bool inRecipe = false, any = false;
-  std::vector<std::string> block;
-  for (const std::string& line : lines) {
+  std::vector<std::string_view> block;
+  for (const std::string_view line : lines) {
     if (IsHeader(line)) {
       if (inRecipe) batch.recipes.push_back(Recipe(block, file));
       inRecipe = true;

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "Book.h"
 #include "Import.h"
@@ -30,7 +31,7 @@ namespace MealMaster {
 std::string Text(const Book::Recipe& recipe);
 
 // The recipes of a MealMaster file's text; file names them in the messages.
-void Parse(const std::string& text, const std::string& file, Import::Batch& batch);
+void Parse(std::string_view text, const std::string& file, Import::Batch& batch);
 
 // Reads a MealMaster file (UTF-8, or code page 437 when it is no UTF-8).
 void ReadFile(const std::string& path, Import::Batch& batch);

@@ -12,6 +12,8 @@ namespace {
 bool IsSkipped(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+bool HasSkipped(std::string_view text) { return text.find_first_of(" \t\n") != std::string_view::npos; }
+
 std::string WithoutBlanks(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -29,7 +31,7 @@ float Clamp(double value) {
 
 // Reads the number at the start of s (blanks already removed); consumed is
 // how many characters belong to it.
-float Parse(const std::string& s, std::size_t& consumed) {
+float Parse(std::string_view s, std::size_t& consumed) {
   std::size_t i = 0;
   if (s.size() >= 2 && s[0] == '&' && (s[1] == 'H' || s[1] == 'h' || s[1] == 'O' || s[1] == 'o')) {
     const int base = (s[1] == 'H' || s[1] == 'h') ? 16 : 8;
@@ -112,6 +114,8 @@ Decimal SevenDigits(float value) {
 
 float NumberFromText(std::string_view text) {
   std::size_t consumed = 0;
+  // A text without blanks (a field of a file, mostly) is read as it is.
+  if (!HasSkipped(text)) return Parse(text, consumed);
   return Parse(WithoutBlanks(text), consumed);
 }
 

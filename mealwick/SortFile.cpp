@@ -9,9 +9,23 @@ namespace {
 
 constexpr std::size_t ZoneWidth = 14;
 
-// Blanks up to the next multiple of the zone width (always at least one).
-void PadToZone(std::string& line) {
-  line.append(ZoneWidth - line.size() % ZoneWidth, ' ');
+// Blanks up to the next multiple of the zone width from the line's start
+// at text[from] (always at least one).
+void PadToZone(std::string& text, std::size_t from) {
+  text.append(ZoneWidth - (text.size() - from) % ZoneWidth, ' ');
+}
+
+// One entry's line, written at the end of text.
+void AppendEntry(std::string& text, const SortEntry& entry) {
+  const std::size_t from = text.size();
+  text += Numbers::NumberToText(entry.classValue);
+  text += ' ';
+  PadToZone(text, from);
+  text += Numbers::NumberToText(entry.subClassValue);
+  text += ' ';
+  PadToZone(text, from);
+  text += Numbers::NumberToText(entry.recipe);
+  text += " \r\n";
 }
 
 bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
@@ -19,17 +33,17 @@ bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
 }  // namespace
 
 std::string FormatEntry(const SortEntry& entry) {
-  std::string line = Numbers::NumberToText(entry.classValue) + " ";
-  PadToZone(line);
-  line += Numbers::NumberToText(entry.subClassValue) + " ";
-  PadToZone(line);
-  line += Numbers::NumberToText(entry.recipe) + " \r\n";
+  std::string line;
+  AppendEntry(line, entry);
   return line;
 }
 
 std::string Format(const std::vector<SortEntry>& entries) {
+  // Two zones and the last number with its ending: most lines fit this.
+  constexpr std::size_t TypicalLine = 2 * ZoneWidth + 20;
   std::string text;
-  for (const SortEntry& entry : entries) text += FormatEntry(entry);
+  text.reserve(entries.size() * TypicalLine);
+  for (const SortEntry& entry : entries) AppendEntry(text, entry);
   return text;
 }
 

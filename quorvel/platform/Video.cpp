@@ -44,6 +44,11 @@ void PutAttr(int column, int row, std::uint8_t attr) {
     ++state.generation;
 }
 
+void Fill(std::uint8_t ch, std::uint8_t attr) {
+    state.cells.fill(Cell{ch, attr});
+    ++state.generation;
+}
+
 void MoveCursor(int column, int row) {
     if (!OnScreen(column, row)) return;
     state.column = column;

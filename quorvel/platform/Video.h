@@ -24,6 +24,8 @@ Cell At(int column, int row);
 void Put(int column, int row, std::uint8_t ch, std::uint8_t attr);
 void PutChar(int column, int row, std::uint8_t ch);
 void PutAttr(int column, int row, std::uint8_t attr);
+// Every cell of the screen set to the one character and attribute.
+void Fill(std::uint8_t ch, std::uint8_t attr);
 
 // The hardware cursor: no rules beyond staying on the screen.
 void MoveCursor(int column, int row);

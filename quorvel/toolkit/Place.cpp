@@ -43,8 +43,7 @@ void HideCursor() { Video::SetCursorShape(Video::CursorShape::Hidden); }
 void ShowCursor() { Video::SetCursorShape(Video::CursorShape::Underline); }
 
 void ClearScreen() {
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kColumns; ++c) Video::Put(c, r, ' ', 0x07);
+    Video::Fill(' ', 0x07);
     SetCursor(1, 1);
 }
 
