@@ -262,6 +262,26 @@ TEST_F(ImportTest, ASaveThatFailsLeavesTheFilesAsTheyWere) {
     FileFaults::Reset();
 }
 
+// A new data file that cannot be started says why, and leaves nothing.
+TEST_F(ImportTest, ANewFileThatCannotBeStartedSaysWhy) {
+    const struct {
+        FileFaults::Call call;
+        int err;
+        const char* words;
+    } cases[] = {
+        {FileFaults::Call::Open, EACCES, "Access denied"},
+        {FileFaults::Call::Write, ENOSPC, "Disk full"},
+        {FileFaults::Call::Close, EIO, "Write fault"},
+    };
+    for (const auto& c : cases) {
+        FileFaults::Fail(c.call, 1, c.err, true);
+        EXPECT_FALSE(Run(Csv(1), "FRESH"));
+        EXPECT_EQ(messages, std::string("quorvel: FRESH.DAT cannot be started: ") + c.words + "\n");
+        EXPECT_FALSE(TempDir::exists("FRESH.DAT"));
+        FileFaults::Reset();
+    }
+}
+
 TEST_F(ImportTest, ExportedAndImportedAgainByteForByte) {
     // Every field full, accents and symbols of the code page, a comma, a
     // quote, leading blanks and a blank Desc. #.
