@@ -9,6 +9,7 @@
 #include <set>
 
 #include "Export.h"
+#include "FileSizeLimit.h"
 #include "Import.h"
 #include "RecipeBook.h"
 #include "TempDir.h"
@@ -99,6 +100,26 @@ TEST(JsonLd, NothingInTheDirectoryIsOverwritten) {
   dir.Write("plain", "x");
   EXPECT_FALSE(Export::JsonLdTo("plain", written, error));
   EXPECT_NE(error.find("in the way"), std::string::npos) << error;
+}
+
+// A disk that fills during an export: the recipe being written leaves no
+// empty or cut file (nor, for JSON-LD, an empty folder) behind, so that
+// neither a recipe program nor the next export finds one.
+TEST(JsonLd, AnExportThatCannotBeWrittenLeavesNoCutRecipe) {
+  TempDir dir;
+  ASSERT_TRUE(RecipeBook::Write());
+  int written = 0;
+  std::string error;
+  {
+    const FileSizeLimit limit(64);
+    EXPECT_FALSE(Export::JsonLdTo("out", written, error));
+    EXPECT_NE(error.find("recipe.json cannot be written"), std::string::npos) << error;
+    EXPECT_FALSE(Export::CooklangTo("cook", written, error));
+    EXPECT_NE(error.find(".cook cannot be written"), std::string::npos) << error;
+  }
+  EXPECT_EQ(written, 0);
+  EXPECT_TRUE(Entries("out").empty());
+  EXPECT_TRUE(Entries("cook").empty());
 }
 
 TEST(JsonLd, SafeNames) {
