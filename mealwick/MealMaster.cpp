@@ -267,8 +267,12 @@ bool IsUtf8(const std::string& s) {
 std::string Text(const Book::Recipe& r) {
   std::string out = "MMMMM----- Recipe via Meal-Master\n\n";
   out += "      Title: " + Trimmed(r.name) + "\n";
+  // A sub-class of the class's own name (as an import makes for a recipe
+  // of one category) is one category, not the same word twice; read back, a
+  // lone category is the sub-class too.
   std::string categories = Trimmed(r.className);
-  if (!Trimmed(r.subClassName).empty()) categories += (categories.empty() ? "" : ", ") + Trimmed(r.subClassName);
+  const std::string subClass = Trimmed(r.subClassName);
+  if (!subClass.empty() && subClass != categories) categories += (categories.empty() ? "" : ", ") + subClass;
   out += " Categories: " + categories + "\n";
   std::string servings = Trimmed(Numbers::NumberToText(r.servingsValue));
   if (servings[0] == '.') servings = "0" + servings;

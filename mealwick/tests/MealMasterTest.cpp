@@ -92,6 +92,27 @@ TEST(MealMaster, ColumnsAndContinuedText) {
   }
 }
 
+TEST(MealMaster, ACategoryIsNamedOnce) {
+  Book::Recipe r;
+  r.name = "Toast";
+  r.servingsValue = 1;
+  const struct {
+    const char* className;
+    const char* subClassName;
+    const char* line;
+  } cases[] = {
+      {"Breakfast", "Breakfast", " Categories: Breakfast"},
+      {"Breakfast", "Quick", " Categories: Breakfast, Quick"},
+      {"Breakfast", "breakfast", " Categories: Breakfast, breakfast"},  // not the same record name
+      {"Breakfast", "", " Categories: Breakfast"},
+  };
+  for (const auto& c : cases) {
+    r.className = c.className;
+    r.subClassName = c.subClassName;
+    EXPECT_EQ(Lines(MealMaster::Text(r))[3], c.line) << c.className << "/" << c.subClassName;
+  }
+}
+
 TEST(MealMaster, ReadsFilesOfOtherPrograms) {
   const std::string text =
       "Some mail text before.\r\n"
