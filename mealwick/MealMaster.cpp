@@ -164,7 +164,8 @@ bool IsIngredientLine(const std::string& line, std::string& amount, std::string&
 bool IsSection(const std::string& line, std::string& name) {
   const std::string t = Trimmed(line);
   if (t.rfind("MMMMM-", 0) != 0 && t.rfind("-----", 0) != 0) return false;
-  const std::size_t a = t.find_first_not_of("M-");
+  // Past the five M's and the dashes: a name may begin with an M ("MEAT").
+  const std::size_t a = t.find_first_not_of('-', t[0] == 'M' ? 5 : 0);
   if (a == std::string::npos) return false;
   name = Trimmed(t.substr(a, t.find_last_not_of('-') + 1 - a));
   return true;

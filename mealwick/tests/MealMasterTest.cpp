@@ -128,6 +128,7 @@ TEST(MealMaster, ReadsFilesOfOtherPrograms) {
       "           -finely grated\r\n"
       "MMMMM--------------------------GLAZE-------------------------\r\n"
       "      1 c  icing sugar\r\n"
+      "-----------------------------MELTED BUTTER-----------------------\r\n"
       "\r\n"
       "      2 tb lemon juice\r\n"
       "\r\n"
@@ -158,7 +159,8 @@ TEST(MealMaster, ReadsFilesOfOtherPrograms) {
                                                             "Grated rind of one lemon, finely grated",
                                                             "1 c icing sugar", "2 tb lemon juice"}));
   EXPECT_EQ(cake.instructions,
-            (std::vector<std::string>{"GLAZE:", "Mix the flour and the salt.  Bake for an hour.", "Glaze when cool."}));
+            (std::vector<std::string>{"GLAZE:", "MELTED BUTTER:", "Mix the flour and the salt.  Bake for an hour.",
+                                      "Glaze when cool."}));
   const Import::Incoming& toast = batch.recipes[1];
   EXPECT_EQ(toast.name, "Toast");
   EXPECT_EQ(toast.className, "Breakfast");
