@@ -380,7 +380,15 @@ bool IntoDataFile(std::string_view label, std::string_view bytes, Format format,
     file::Clear();
     bool created = false;
     dosio::FileHandle handle = 0;
-    const bool exists = dosio::Open(handle, fullName, 0) == IoResult::ok;
+    const IoResult opened = dosio::Open(handle, fullName, 0);
+    const bool exists = opened == IoResult::ok;
+    if (!exists && opened != IoResult::notFound && opened != IoResult::noPath) {
+        // There, but not to be opened (no read access, a FIFO, a read
+        // fault): not a new file to start.
+        Say(messages, "quorvel: " + shown + ": the file cannot be opened (" +
+                          std::string(dosio::Words(opened, false)) + ")");
+        return false;
+    }
     if (exists) {
         dosio::Close(handle);
         if (!append) {
