@@ -547,7 +547,15 @@ bool Find(std::string_view nameOrPath, Template& sheet, std::string& error) {
 }
 
 std::vector<Template> All(std::vector<std::string>& problems) {
-    std::vector<Template> list = Everything(problems).templates;
+    Catalogue all = Everything(problems);
+    // The sheets that are left out of the list, each once with why (an
+    // equivalent part shares its sheet's reason).
+    std::vector<std::string> why;
+    for (const auto& [key, reason] : all.refused) why.push_back(reason);
+    std::sort(why.begin(), why.end());
+    why.erase(std::unique(why.begin(), why.end()), why.end());
+    problems.insert(problems.end(), why.begin(), why.end());
+    std::vector<Template> list = std::move(all.templates);
     std::sort(list.begin(), list.end(), [](const Template& a, const Template& b) {
         const std::string ka = Key(a.brand, a.part), kb = Key(b.brand, b.part);
         return ka != kb ? ka < kb : a.Name() < b.Name();

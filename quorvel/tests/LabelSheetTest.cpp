@@ -342,6 +342,10 @@ TEST_F(LabelTemplateTest, ARefusedSheetAndItsEquivalentSayWhyByNameAndByPath) {
     std::string error;
     EXPECT_FALSE(LabelTemplate::Find("T 1-E", t, error));
     EXPECT_EQ(error, why);
+    // The list leaves both out, and says why once.
+    std::vector<std::string> problems;
+    for (const Template& listed : LabelTemplate::All(problems)) EXPECT_NE(listed.brand, "T") << listed.Name();
+    EXPECT_EQ(std::count(problems.begin(), problems.end(), why), 1) << ::testing::PrintToString(problems);
 }
 
 TEST(InstalledLabelTemplates, SheetsPeopleBuy) {
