@@ -203,6 +203,26 @@ Import::Incoming Recipe(const std::vector<std::string>& block, const std::string
   }
   // The ingredients, up to the first line that is none.
   bool any = false;
+  // Meal-Master's two-column form: a second ingredient from column 41 of a
+  // line. The first column is read down, then the second (up to a section
+  // heading, which both columns share).
+  std::vector<std::string> secondColumn;
+  const auto take = [](std::vector<std::string>& list, const std::string& amount, const std::string& unit,
+                       const std::string& text) {
+    if (amount.empty() && unit.empty() && !text.empty() && text[0] == '-' && !list.empty()) {
+      list.back() += " " + Trimmed(text.substr(1));
+      return;
+    }
+    std::string joined = amount;
+    for (const std::string* part : {&unit, &text}) {
+      if (!part->empty()) joined += (joined.empty() ? "" : " ") + *part;
+    }
+    list.push_back(joined);
+  };
+  const auto endColumns = [&] {
+    r.ingredientTexts.insert(r.ingredientTexts.end(), secondColumn.begin(), secondColumn.end());
+    secondColumn.clear();
+  };
   for (; i < block.size(); ++i) {
     const std::string& line = block[i];
     std::string amount, unit, text, section;
@@ -218,21 +238,29 @@ Import::Incoming Recipe(const std::vector<std::string>& block, const std::string
       continue;
     }
     if (IsSection(line, section)) {
+      endColumns();
       r.instructions.push_back(section + ":");
       continue;
     }
+    constexpr std::size_t kSecondColumn = 40;
+    std::string a2, u2, t2;
+    if (line.size() > kSecondColumn && IsIngredientLine(line.substr(kSecondColumn), a2, u2, t2) &&
+        (!a2.empty() || !u2.empty() || t2[0] == '-')) {
+      const std::string first = line.substr(0, kSecondColumn);
+      if (Trimmed(first).empty() || IsIngredientLine(first, amount, unit, text)) {
+        if (!Trimmed(first).empty()) take(r.ingredientTexts, amount, unit, text);
+        take(secondColumn, a2, u2, t2);
+        any = true;
+        continue;
+      }
+    }
     if (!IsIngredientLine(line, amount, unit, text)) break;
-    if (amount.empty() && unit.empty() && !text.empty() && text[0] == '-' && !r.ingredientTexts.empty()) {
-      r.ingredientTexts.back() += " " + Trimmed(text.substr(1));
-      continue;
-    }
-    std::string joined = amount;
-    for (const std::string* part : {&unit, &text}) {
-      if (!part->empty()) joined += (joined.empty() ? "" : " ") + *part;
-    }
-    r.ingredientTexts.push_back(joined);
-    any = true;
+    const bool continued =
+        amount.empty() && unit.empty() && !text.empty() && text[0] == '-' && !r.ingredientTexts.empty();
+    take(r.ingredientTexts, amount, unit, text);
+    if (!continued) any = true;
   }
+  endColumns();
   // The directions: paragraphs of lines.
   std::string paragraph;
   for (; i < block.size(); ++i) {

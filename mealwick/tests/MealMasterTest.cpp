@@ -92,6 +92,33 @@ TEST(MealMaster, ColumnsAndContinuedText) {
   }
 }
 
+// Meal-Master's two-column form: the second ingredient of a line from
+// column 41, its continuation there too; the first column is read down,
+// then the second, up to a section heading. A long one-column text is not
+// split.
+TEST(MealMaster, IngredientsInTwoColumns) {
+  const std::string text =
+      "MMMMM----- Recipe via Meal-Master (tm) v8.05\n"
+      "      Title: Bread\n"
+      "\n"
+      "      3 c  Flour                              2 ts Salt\n"
+      "      1 pk Yeast                              1 c  Warm water, not\n"
+      "                                                   -hot\n"
+      "MMMMM-----------------------TOPPING---------------------------\n"
+      "      1    Egg                                1 tb Seeds\n"
+      "           A pinch of coarse salt, to be strewn over it\n"
+      "\n"
+      "  Knead.\n"
+      "MMMMM\n";
+  Import::Batch batch;
+  MealMaster::Parse(text, "bread.mmf", batch);
+  ASSERT_EQ(batch.recipes.size(), 1u);
+  EXPECT_EQ(batch.recipes[0].ingredientTexts,
+            (std::vector<std::string>{"3 c Flour", "1 pk Yeast", "2 ts Salt", "1 c Warm water, not hot", "1 Egg",
+                                      "A pinch of coarse salt, to be strewn over it", "1 tb Seeds"}));
+  EXPECT_EQ(batch.recipes[0].instructions, (std::vector<std::string>{"TOPPING:", "Knead."}));
+}
+
 TEST(MealMaster, ACategoryIsNamedOnce) {
   Book::Recipe r;
   r.name = "Toast";
