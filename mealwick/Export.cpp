@@ -83,7 +83,9 @@ bool MakeDirectory(const std::string& dir, std::string& error) {
   return false;
 }
 
-// Writes a new file; one that exists is never replaced.
+// Writes a new file; one that exists is never replaced. A file that could
+// not be written whole is removed, so that no empty or cut recipe is left
+// for the recipe program to find.
 bool WriteNew(const std::string& path, const std::string& text, std::string& error) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (fd < 0) {
@@ -97,12 +99,14 @@ bool WriteNew(const std::string& path, const std::string& text, std::string& err
     if (n <= 0) {
       error = path + " cannot be written: " + std::strerror(n < 0 ? errno : ENOSPC);
       close(fd);
+      unlink(path.c_str());
       return false;
     }
     done += static_cast<std::size_t>(n);
   }
   if (close(fd) != 0) {
     error = path + " cannot be written: " + std::strerror(errno);
+    unlink(path.c_str());
     return false;
   }
   return true;
@@ -177,9 +181,11 @@ bool JsonLdTo(const std::string& dir, int& written, std::string& error) {
   const std::vector<std::string> names = SafeNames(NamesOf(book), Entries(dir), "");
   for (std::size_t i = 0; i < book.recipes.size(); ++i) {
     const std::string folder = dir + "/" + names[i];
-    if (!MakeDirectory(folder, error) ||
-        !WriteNew(folder + "/recipe.json", JsonLd::Document(book, book.recipes[i]), error))
+    if (!MakeDirectory(folder, error)) return false;
+    if (!WriteNew(folder + "/recipe.json", JsonLd::Document(book, book.recipes[i]), error)) {
+      rmdir(folder.c_str());  // the folder is new (its name was free): no empty recipe folder stays
       return false;
+    }
     ++written;
   }
   return true;

@@ -566,6 +566,13 @@ int Add(const Batch& batch, bool skipRejects, std::string& report, std::string& 
     errors += e.file + ": " + e.reason + "\n";
     ++rejects;
   }
+  // Nothing was read at all (a missing file, one without a recipe): there is
+  // nothing to add, so the book is neither locked nor opened, and the record
+  // files are not made where there were none.
+  if (batch.recipes.empty() && rejects > 0) {
+    errors += "nothing was added\n";
+    return 1;
+  }
   switch (FileLock::Hold("RECIPE.CNT")) {
     case FileLock::Result::Busy:
       errors += "the recipe files of this directory are in use by another program; nothing was added\n";
@@ -641,8 +648,9 @@ int Add(const Batch& batch, bool skipRejects, std::string& report, std::string& 
   }
 
   if (rejects > 0 && !skipRejects) {
+    // The hint only where --skip-rejects would add something.
     errors += "nothing was added (" + Plural(rejects, "reject", "rejects") +
-              "; --skip-rejects adds the others)\n";
+              (accepted.empty() ? ")\n" : "; --skip-rejects adds the others)\n");
     Records::CloseRecipeFiles();
     return 1;
   }

@@ -364,6 +364,17 @@ void ReadPath(const std::string& path, Import::Batch& batch) {
         return;
       }
       std::error_code ignored;
+      // A folder below that cannot be read would lose its recipes in
+      // silence: it is a file error, named, and not entered.
+      if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
+        std::error_code shut;
+        fs::directory_iterator probe(it->path(), shut);
+        if (shut) {
+          batch.errors.push_back({it->path().string(), "the directory cannot be read: " + shut.message()});
+          it.disable_recursion_pending();
+        }
+        continue;
+      }
       if (it->is_regular_file(ignored) && IsRecipeFile(it->path())) files.push_back(it->path().string());
     }
     if (files.empty()) {

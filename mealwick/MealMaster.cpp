@@ -172,7 +172,8 @@ bool IsIngredientLine(std::string_view line, std::string_view& amount, std::stri
 bool IsSection(std::string_view line, std::string& name) {
   const std::string_view t = TrimmedView(line);
   if (!t.starts_with("MMMMM-") && !t.starts_with("-----")) return false;
-  const std::size_t a = t.find_first_not_of("M-");
+  // Past the five M's and the dashes: a name may begin with an M ("MEAT").
+  const std::size_t a = t.find_first_not_of('-', t[0] == 'M' ? 5 : 0);
   if (a == std::string_view::npos) return false;
   name = Trimmed(t.substr(a, t.find_last_not_of('-') + 1 - a));
   return true;
@@ -215,6 +216,30 @@ Import::Incoming Recipe(const std::vector<std::string_view>& block, const std::s
   }
   // The ingredients, up to the first line that is none.
   bool any = false;
+  // Meal-Master's two-column form: a second ingredient from column 41 of a
+  // line. The first column is read down, then the second (up to a section
+  // heading, which both columns share).
+  std::vector<std::string> secondColumn;
+  const auto take = [](std::vector<std::string>& list, std::string_view amount, std::string_view unit,
+                       std::string_view text) {
+    if (amount.empty() && unit.empty() && !text.empty() && text[0] == '-' && !list.empty()) {
+      std::string& last = list.back();
+      last += ' ';
+      last += TrimmedView(text.substr(1));
+      return;
+    }
+    std::string joined(amount);
+    for (const std::string_view part : {unit, text}) {
+      if (part.empty()) continue;
+      if (!joined.empty()) joined += ' ';
+      joined += part;
+    }
+    list.push_back(std::move(joined));
+  };
+  const auto endColumns = [&] {
+    r.ingredientTexts.insert(r.ingredientTexts.end(), secondColumn.begin(), secondColumn.end());
+    secondColumn.clear();
+  };
   for (; i < block.size(); ++i) {
     const std::string_view line = block[i];
     std::string_view amount, unit, text;
@@ -234,25 +259,29 @@ Import::Incoming Recipe(const std::vector<std::string_view>& block, const std::s
       continue;
     }
     if (IsSection(line, section)) {
+      endColumns();
       r.instructions.push_back(section + ":");
       continue;
     }
+    constexpr std::size_t kSecondColumn = 40;
+    std::string_view a2, u2, t2;
+    if (line.size() > kSecondColumn && IsIngredientLine(line.substr(kSecondColumn), a2, u2, t2) &&
+        (!a2.empty() || !u2.empty() || (!t2.empty() && t2[0] == '-'))) {
+      const std::string_view first = line.substr(0, kSecondColumn);
+      if (IsBlankLine(first) || IsIngredientLine(first, amount, unit, text)) {
+        if (!IsBlankLine(first)) take(r.ingredientTexts, amount, unit, text);
+        take(secondColumn, a2, u2, t2);
+        any = true;
+        continue;
+      }
+    }
     if (!IsIngredientLine(line, amount, unit, text)) break;
-    if (amount.empty() && unit.empty() && !text.empty() && text[0] == '-' && !r.ingredientTexts.empty()) {
-      std::string& last = r.ingredientTexts.back();
-      last += ' ';
-      last += TrimmedView(text.substr(1));
-      continue;
-    }
-    std::string joined(amount);
-    for (const std::string_view part : {unit, text}) {
-      if (part.empty()) continue;
-      if (!joined.empty()) joined += ' ';
-      joined += part;
-    }
-    r.ingredientTexts.push_back(std::move(joined));
-    any = true;
+    const bool continued =
+        amount.empty() && unit.empty() && !text.empty() && text[0] == '-' && !r.ingredientTexts.empty();
+    take(r.ingredientTexts, amount, unit, text);
+    if (!continued) any = true;
   }
+  endColumns();
   // The directions: paragraphs of lines.
   std::string paragraph;
   for (; i < block.size(); ++i) {
@@ -289,8 +318,12 @@ bool IsUtf8(const std::string& s) {
 std::string Text(const Book::Recipe& r) {
   std::string out = "MMMMM----- Recipe via Meal-Master\n\n";
   out += "      Title: " + Trimmed(r.name) + "\n";
+  // A sub-class of the class's own name (as an import makes for a recipe
+  // of one category) is one category, not the same word twice; read back, a
+  // lone category is the sub-class too.
   std::string categories = Trimmed(r.className);
-  if (!Trimmed(r.subClassName).empty()) categories += (categories.empty() ? "" : ", ") + Trimmed(r.subClassName);
+  const std::string subClass = Trimmed(r.subClassName);
+  if (!subClass.empty() && subClass != categories) categories += (categories.empty() ? "" : ", ") + subClass;
   out += " Categories: " + categories + "\n";
   std::string servings = Trimmed(Numbers::NumberToText(r.servingsValue));
   if (servings[0] == '.') servings = "0" + servings;

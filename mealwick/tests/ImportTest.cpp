@@ -207,6 +207,23 @@ TEST_F(ImportTest, AnyRejectAndNothingIsAddedUnlessRejectsAreSkipped) {
   EXPECT_EQ(Fields::Text(r.name).substr(0, 6), "Stock ");
 }
 
+// A path that gives no recipe at all adds nothing and makes no book where
+// there was none; the hint at --skip-rejects is given only when it would
+// add something.
+TEST_F(ImportTest, APathWithoutRecipesMakesNoBookAndHintsAtNoSkip) {
+  for (const bool skip : {false, true}) {
+    EXPECT_EQ(AddFrom("missing", skip), 1);
+    EXPECT_EQ(errors, "missing: No such file or directory\nnothing was added\n");
+    EXPECT_EQ(report, "");
+    EXPECT_FALSE(std::filesystem::exists("RECIPE.CNT"));
+    EXPECT_FALSE(std::filesystem::exists("RECIPE.DAT"));
+  }
+  WriteRecipe("in/recipe.json", Foreign(std::string(40, 'x')));
+  EXPECT_EQ(AddFrom("in"), 1);
+  EXPECT_NE(errors.find("nothing was added (1 reject)\n"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("--skip-rejects"), std::string::npos) << errors;
+}
+
 TEST_F(ImportTest, NothingIsAddedWhileAnotherProgramHoldsTheBook) {
   ASSERT_TRUE(RecipeBook::Write());
   const std::string before = RecipeBook::Files();

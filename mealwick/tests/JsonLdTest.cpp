@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
 
 #include "Export.h"
+#include "FileSizeLimit.h"
 #include "Import.h"
 #include "RecipeBook.h"
 #include "TempDir.h"
@@ -99,6 +104,69 @@ TEST(JsonLd, NothingInTheDirectoryIsOverwritten) {
   dir.Write("plain", "x");
   EXPECT_FALSE(Export::JsonLdTo("plain", written, error));
   EXPECT_NE(error.find("in the way"), std::string::npos) << error;
+}
+
+// A disk that fills during an export: the recipe being written leaves no
+// empty or cut file (nor, for JSON-LD, an empty folder) behind, so that
+// neither a recipe program nor the next export finds one.
+TEST(JsonLd, AnExportThatCannotBeWrittenLeavesNoCutRecipe) {
+  TempDir dir;
+  ASSERT_TRUE(RecipeBook::Write());
+  int written = 0;
+  std::string error;
+  {
+    const FileSizeLimit limit(64);
+    EXPECT_FALSE(Export::JsonLdTo("out", written, error));
+    EXPECT_NE(error.find("recipe.json cannot be written"), std::string::npos) << error;
+    EXPECT_FALSE(Export::CooklangTo("cook", written, error));
+    EXPECT_NE(error.find(".cook cannot be written"), std::string::npos) << error;
+  }
+  EXPECT_EQ(written, 0);
+  EXPECT_TRUE(Entries("out").empty());
+  EXPECT_TRUE(Entries("cook").empty());
+}
+
+// A folder below the import's directory that cannot be read is named as a
+// file error (so that nothing is added without --skip-rejects), never passed
+// over with its recipes. Root reads every folder, so as root the reader runs
+// in a child as nobody.
+TEST(JsonLd, AFolderThatCannotBeReadIsAnError) {
+  TempDir dir;
+  std::filesystem::create_directories("in/a");
+  std::filesystem::create_directories("in/shut/b");
+  const std::string doc = R"({"@type": "Recipe", "name": "Broth", "recipeCategory": "Soups"})";
+  dir.Write("in/a/recipe.json", doc);
+  dir.Write("in/shut/b/recipe.json", doc);
+  ASSERT_EQ(chmod("in/shut", 0), 0);
+  ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+  const auto read = [] {
+    Import::Batch batch;
+    JsonLd::ReadPath("in", batch);
+    std::string said = std::to_string(batch.recipes.size());
+    for (const Import::FileError& e : batch.errors) said += "\n" + e.file + ": " + e.reason;
+    return said;
+  };
+  std::string said;
+  if (geteuid() != 0) {
+    said = read();
+  } else {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      close(fds[0]);
+      const std::string text = setgid(65534) == 0 && setuid(65534) == 0 ? read() : "no nobody";
+      if (write(fds[1], text.data(), text.size()) < 0) _exit(1);
+      _exit(0);
+    }
+    close(fds[1]);
+    char buffer[512];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(n));
+    close(fds[0]);
+    waitpid(child, nullptr, 0);
+  }
+  chmod("in/shut", 0755);
+  EXPECT_EQ(said, "1\nin/shut: the directory cannot be read: Permission denied");
 }
 
 TEST(JsonLd, SafeNames) {

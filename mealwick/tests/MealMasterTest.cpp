@@ -92,6 +92,54 @@ TEST(MealMaster, ColumnsAndContinuedText) {
   }
 }
 
+// Meal-Master's two-column form: the second ingredient of a line from
+// column 41, its continuation there too; the first column is read down,
+// then the second, up to a section heading. A long one-column text is not
+// split.
+TEST(MealMaster, IngredientsInTwoColumns) {
+  const std::string text =
+      "MMMMM----- Recipe via Meal-Master (tm) v8.05\n"
+      "      Title: Bread\n"
+      "\n"
+      "      3 c  Flour                              2 ts Salt\n"
+      "      1 pk Yeast                              1 c  Warm water, not\n"
+      "                                                   -hot\n"
+      "MMMMM-----------------------TOPPING---------------------------\n"
+      "      1    Egg                                1 tb Seeds\n"
+      "           A pinch of coarse salt, to be strewn over it\n"
+      "\n"
+      "  Knead.\n"
+      "MMMMM\n";
+  Import::Batch batch;
+  MealMaster::Parse(text, "bread.mmf", batch);
+  ASSERT_EQ(batch.recipes.size(), 1u);
+  EXPECT_EQ(batch.recipes[0].ingredientTexts,
+            (std::vector<std::string>{"3 c Flour", "1 pk Yeast", "2 ts Salt", "1 c Warm water, not hot", "1 Egg",
+                                      "A pinch of coarse salt, to be strewn over it", "1 tb Seeds"}));
+  EXPECT_EQ(batch.recipes[0].instructions, (std::vector<std::string>{"TOPPING:", "Knead."}));
+}
+
+TEST(MealMaster, ACategoryIsNamedOnce) {
+  Book::Recipe r;
+  r.name = "Toast";
+  r.servingsValue = 1;
+  const struct {
+    const char* className;
+    const char* subClassName;
+    const char* line;
+  } cases[] = {
+      {"Breakfast", "Breakfast", " Categories: Breakfast"},
+      {"Breakfast", "Quick", " Categories: Breakfast, Quick"},
+      {"Breakfast", "breakfast", " Categories: Breakfast, breakfast"},  // not the same record name
+      {"Breakfast", "", " Categories: Breakfast"},
+  };
+  for (const auto& c : cases) {
+    r.className = c.className;
+    r.subClassName = c.subClassName;
+    EXPECT_EQ(Lines(MealMaster::Text(r))[3], c.line) << c.className << "/" << c.subClassName;
+  }
+}
+
 TEST(MealMaster, ReadsFilesOfOtherPrograms) {
   const std::string text =
       "Some mail text before.\r\n"
@@ -107,6 +155,7 @@ TEST(MealMaster, ReadsFilesOfOtherPrograms) {
       "           -finely grated\r\n"
       "MMMMM--------------------------GLAZE-------------------------\r\n"
       "      1 c  icing sugar\r\n"
+      "-----------------------------MELTED BUTTER-----------------------\r\n"
       "\r\n"
       "      2 tb lemon juice\r\n"
       "\r\n"
@@ -137,7 +186,8 @@ TEST(MealMaster, ReadsFilesOfOtherPrograms) {
                                                             "Grated rind of one lemon, finely grated",
                                                             "1 c icing sugar", "2 tb lemon juice"}));
   EXPECT_EQ(cake.instructions,
-            (std::vector<std::string>{"GLAZE:", "Mix the flour and the salt.  Bake for an hour.", "Glaze when cool."}));
+            (std::vector<std::string>{"GLAZE:", "MELTED BUTTER:", "Mix the flour and the salt.  Bake for an hour.",
+                                      "Glaze when cool."}));
   const Import::Incoming& toast = batch.recipes[1];
   EXPECT_EQ(toast.name, "Toast");
   EXPECT_EQ(toast.className, "Breakfast");

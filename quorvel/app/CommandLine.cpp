@@ -83,7 +83,7 @@ constexpr const char* kHelp =
     "when ended by SIGHUP and SIGTERM, 3 when so ended and unsaved changes\n"
     "could not be written to NAME.SAV (they are lost; standard error says so).\n"
     "A search ends as grep: 0 when an entry matched, 1 when none did, 2 when a\n"
-    "file could not be read.\n";
+    "file or a directory could not be read.\n";
 
 Request Refused(std::string why) {
     Request r;

@@ -123,8 +123,8 @@ int FindEntries(const CommandLine::Request& request) {
     return FlushOut() ? status : Search::kTrouble;
 }
 
-// The label sheets known, one a line; what could not be read, on
-// standard error. Status 1 when none is known.
+// The label sheets known, one a line; what could not be read, and the
+// sheets left out with why, on standard error. Status 1 when none is known.
 int ListLabelSheets() {
     std::vector<std::string> problems;
     const std::vector<LabelTemplate::Template> sheets = LabelTemplate::All(problems);

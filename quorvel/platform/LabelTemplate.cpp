@@ -3,6 +3,8 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cctype>
 #include <cmath>
 #include <charconv>
@@ -84,13 +86,18 @@ std::string I18n(const pugi::xml_node& node, const char* name) {
 }
 
 // The whole content of a file; false when it cannot be read.
-bool ReadBytes(const std::string& path, std::string& bytes) {
+bool ReadBytes(const std::string& path, std::string& bytes, int* cause = nullptr) {
+    errno = 0;
     FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return false;
+    if (f == nullptr) {
+        if (cause != nullptr) *cause = errno;
+        return false;
+    }
     bytes.clear();
     char buffer[65536];
     for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
     const bool failed = std::ferror(f) != 0;
+    if (cause != nullptr) *cause = errno;
     std::fclose(f);
     return !failed;
 }
@@ -383,9 +390,14 @@ Catalogue Everything(std::vector<std::string>& problems) {
     return all;
 }
 
+// A path where it has a directory or ends as template files end (".xml",
+// and gLabels' own ".template" of the user's templates): a file of the
+// current directory is named without "./".
 bool IsPath(std::string_view text) {
-    return text.find('/') != std::string_view::npos ||
-           (text.size() > 4 && Lower(text.substr(text.size() - 4)) == ".xml");
+    const auto endsWith = [&](std::string_view tail) {
+        return text.size() > tail.size() && Lower(text.substr(text.size() - tail.size())) == tail;
+    };
+    return text.find('/') != std::string_view::npos || endsWith(".xml") || endsWith(".template");
 }
 
 std::string Millimetres(double points) {
@@ -518,8 +530,10 @@ bool Find(std::string_view nameOrPath, Template& sheet, std::string& error) {
     const std::string wanted(nameOrPath);
     if (IsPath(wanted)) {
         std::string bytes;
-        if (!ReadBytes(wanted, bytes)) {
-            error = "Cannot read the label template " + wanted + ".";
+        int cause = 0;
+        if (!ReadBytes(wanted, bytes, &cause)) {
+            error = "Cannot read the label template " + wanted +
+                    (cause != 0 ? ": " + std::string(std::strerror(cause)) : std::string()) + ".";
             return false;
         }
         return SheetOf(bytes, wanted, Papers(), true, sheet, error);
@@ -533,7 +547,15 @@ bool Find(std::string_view nameOrPath, Template& sheet, std::string& error) {
 }
 
 std::vector<Template> All(std::vector<std::string>& problems) {
-    std::vector<Template> list = Everything(problems).templates;
+    Catalogue all = Everything(problems);
+    // The sheets that are left out of the list, each once with why (an
+    // equivalent part shares its sheet's reason).
+    std::vector<std::string> why;
+    for (const auto& [key, reason] : all.refused) why.push_back(reason);
+    std::sort(why.begin(), why.end());
+    why.erase(std::unique(why.begin(), why.end()), why.end());
+    problems.insert(problems.end(), why.begin(), why.end());
+    std::vector<Template> list = std::move(all.templates);
     std::sort(list.begin(), list.end(), [](const Template& a, const Template& b) {
         const std::string ka = Key(a.brand, a.part), kb = Key(b.brand, b.part);
         return ka != kb ? ka < kb : a.Name() < b.Name();

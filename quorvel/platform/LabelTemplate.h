@@ -101,7 +101,8 @@ std::string SheetSetting();
 bool Find(std::string_view nameOrPath, Template& sheet, std::string& error);
 
 // Every sheet of the template directories, sorted by brand and part; the
-// files that cannot be read or parsed are named in problems.
+// files that cannot be read or parsed, and why each sheet that cannot be
+// printed on is left out, are in problems.
 std::vector<Template> All(std::vector<std::string>& problems);
 
 // One line of the list of sheets: brand and part, description, paper,

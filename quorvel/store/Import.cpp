@@ -380,7 +380,15 @@ bool IntoDataFile(std::string_view label, std::string_view bytes, Format format,
     file::Clear();
     bool created = false;
     dosio::FileHandle handle = 0;
-    const bool exists = dosio::Open(handle, fullName, 0) == IoResult::ok;
+    const IoResult opened = dosio::Open(handle, fullName, 0);
+    const bool exists = opened == IoResult::ok;
+    if (!exists && opened != IoResult::notFound && opened != IoResult::noPath) {
+        // There, but not to be opened (no read access, a FIFO, a read
+        // fault): not a new file to start.
+        Say(messages, "quorvel: " + shown + ": the file cannot be opened (" +
+                          std::string(dosio::Words(opened, false)) + ")");
+        return false;
+    }
     if (exists) {
         dosio::Close(handle);
         if (!append) {
@@ -419,14 +427,19 @@ bool IntoDataFile(std::string_view label, std::string_view bytes, Format format,
         // A new data file: its name is taken at once, as the program starts
         // one (the end byte alone), and locked; the save then puts the
         // entries in its place.
-        if (dosio::Create(handle, fullName, false) != IoResult::ok) {
-            Say(messages, "quorvel: " + shown + " cannot be started");
+        // The refusal names its cause (a full disk, no access), as the
+        // program's own messages do.
+        const IoResult made = dosio::Create(handle, fullName, false);
+        if (made != IoResult::ok) {
+            Say(messages, "quorvel: " + shown + " cannot be started: " + std::string(dosio::Words(made, true)));
             return false;
         }
-        const bool started = dosio::WriteChar(handle, file::kEndByte) == IoResult::ok;
-        if (dosio::Close(handle) != IoResult::ok || !started) {
+        IoResult started = dosio::WriteChar(handle, file::kEndByte);
+        const IoResult closed = dosio::Close(handle);
+        if (started == IoResult::ok) started = closed;
+        if (started != IoResult::ok) {
             dosio::Delete(fullName);
-            Say(messages, "quorvel: " + shown + " cannot be started");
+            Say(messages, "quorvel: " + shown + " cannot be started: " + std::string(dosio::Words(started, true)));
             return false;
         }
         created = true;

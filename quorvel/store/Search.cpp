@@ -159,23 +159,37 @@ struct Searcher {
         }
     }
 
+    // Whether a directory's listing failed (other than by finding nothing);
+    // said, and counted as trouble.
+    bool Unlisted(const std::string& path, IoResult listed) {
+        if (listed == IoResult::ok || listed == IoResult::notFound) return false;
+        say("quorvel: " + Cp437::ToUtf8(path) + ": the directory cannot be read (" +
+            std::string(dosio::Words(listed, false)) + ")");
+        trouble = true;
+        return true;
+    }
+
     // The *.DAT files of a directory in the order of their names, then,
     // when asked, its subdirectories the same way.
     void Directory(const std::string& path) {
         const std::string prefix = path.empty() || path.back() == '/' || path.back() == '\\' ? path : path + "/";
         std::vector<std::string> names;
-        dosio::FindFiles(prefix + "*.DAT", [&](std::string_view name) {
+        const IoResult listed = dosio::FindFiles(prefix + "*.DAT", [&](std::string_view name) {
             names.emplace_back(name);
             return true;
         });
+        // A directory that cannot be read (no access) is a file that could
+        // not be searched, as grep counts it.
+        if (Unlisted(path, listed)) return;
         std::sort(names.begin(), names.end());
         for (const std::string& name : names) File(name, true);
         if (!query.recursive) return;
         std::vector<std::string> subdirectories;
-        dosio::FindDirectories(path, [&](std::string_view name) {
+        const IoResult walked = dosio::FindDirectories(path, [&](std::string_view name) {
             subdirectories.emplace_back(name);
             return true;
         });
+        if (Unlisted(path, walked)) return;
         std::sort(subdirectories.begin(), subdirectories.end());
         for (const std::string& sub : subdirectories) Directory(prefix + sub);
     }

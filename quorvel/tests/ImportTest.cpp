@@ -3,6 +3,7 @@
 // nothing, --append, the lock, a failed save, and the round trip through
 // the export, byte for byte.
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -260,6 +261,44 @@ TEST_F(ImportTest, ASaveThatFailsLeavesTheFilesAsTheyWere) {
     EXPECT_FALSE(TempDir::exists("FRESH.DAT"));
     EXPECT_FALSE(TempDir::exists("FRESH.NEW"));
     FileFaults::Reset();
+}
+
+// A new data file that cannot be started says why, and leaves nothing.
+TEST_F(ImportTest, ANewFileThatCannotBeStartedSaysWhy) {
+    const struct {
+        FileFaults::Call call;
+        int err;
+        const char* words;
+    } cases[] = {
+        {FileFaults::Call::Write, ENOSPC, "Disk full"},
+        {FileFaults::Call::Close, EIO, "Write fault"},
+    };
+    for (const auto& c : cases) {
+        FileFaults::Fail(c.call, 1, c.err, true);
+        EXPECT_FALSE(Run(Csv(1), "FRESH"));
+        EXPECT_EQ(messages, std::string("quorvel: FRESH.DAT cannot be started: ") + c.words + "\n");
+        EXPECT_FALSE(TempDir::exists("FRESH.DAT"));
+        FileFaults::Reset();
+    }
+    EXPECT_FALSE(Run(Csv(1), "nowhere/FRESH"));
+    EXPECT_EQ(messages, "quorvel: nowhere/FRESH.DAT cannot be started: Path not found\n");
+}
+
+// A data file that is there but cannot be opened (no read access, a FIFO,
+// a read fault) is neither started anew nor added to: the cause is said.
+TEST_F(ImportTest, AFileThatIsThereButCannotBeOpenedIsLeftAlone) {
+    const std::string before = DataFileOf({MakeEntry("OLD")});
+    TempDir::write("PHOTOS.DAT", before);
+    for (const bool append : {false, true}) {
+        FileFaults::Fail(FileFaults::Call::Open, 1, EIO, true);
+        EXPECT_FALSE(Run(Csv(1), "PHOTOS", append));
+        FileFaults::Reset();
+        EXPECT_EQ(messages, "quorvel: PHOTOS.DAT: the file cannot be opened (Disk failure)\n");
+        EXPECT_EQ(TempDir::read("PHOTOS.DAT"), before);
+    }
+    mkfifo("PIPE.DAT", 0644);
+    EXPECT_FALSE(Run(Csv(1), "PIPE", true));
+    EXPECT_EQ(messages, "quorvel: PIPE.DAT: the file cannot be opened (Access denied)\n");
 }
 
 TEST_F(ImportTest, ExportedAndImportedAgainByteForByte) {

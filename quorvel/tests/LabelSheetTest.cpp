@@ -295,13 +295,19 @@ TEST_F(LabelTemplateTest, TwoLayoutsAreNumberedByRowsOverBoth) {
 
 TEST_F(LabelTemplateTest, AFileByItsPathAndTheErrorsInWords) {
     EXPECT_EQ(Found(dir.path() + "/test-templates.xml").Name(), "Test MM");
+    TempDir::write("mine.template", TempDir::read(dir.path() + "/test-templates.xml"));
+    EXPECT_EQ(Found("mine.template").Name(), "Test MM");
     const struct {
         std::string name;
         std::string error;
     } cases[] = {
         {"Nobody 1", "No label sheet \"Nobody 1\" is known."},
         {"Test", "No label sheet \"Test\" is known."},
-        {dir.path() + "/missing.xml", "Cannot read the label template " + dir.path() + "/missing.xml."},
+        {dir.path() + "/missing.xml",
+         "Cannot read the label template " + dir.path() + "/missing.xml: No such file or directory."},
+        {dir.path(), "Cannot read the label template " + dir.path() + ": Is a directory."},
+        // A file of the current directory, as gLabels names its own.
+        {"missing.template", "Cannot read the label template missing.template: No such file or directory."},
         {dir.path() + "/broken-templates.xml", "The label template " + dir.path() + "/broken-templates.xml is not XML"},
     };
     for (const auto& c : cases) {
@@ -336,6 +342,10 @@ TEST_F(LabelTemplateTest, ARefusedSheetAndItsEquivalentSayWhyByNameAndByPath) {
     std::string error;
     EXPECT_FALSE(LabelTemplate::Find("T 1-E", t, error));
     EXPECT_EQ(error, why);
+    // The list leaves both out, and says why once.
+    std::vector<std::string> problems;
+    for (const Template& listed : LabelTemplate::All(problems)) EXPECT_NE(listed.brand, "T") << listed.Name();
+    EXPECT_EQ(std::count(problems.begin(), problems.end(), why), 1) << ::testing::PrintToString(problems);
 }
 
 TEST(InstalledLabelTemplates, SheetsPeopleBuy) {

@@ -3,6 +3,8 @@
 // directories and their subdirectories, the three statuses, and a file
 // that cannot be read among good ones.
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <random>
@@ -194,6 +196,42 @@ TEST_F(SearchTest, TroubleIsStatusTwoAndTheOthersAreStillSearched) {
     EXPECT_TRUE(found.empty());
     EXPECT_EQ(messages, "quorvel: cats/A.DAT: the file cannot be read\n");
     FileFaults::Reset();
+}
+
+// A directory that cannot be read is said and is status 2, as grep counts
+// it, named or met under -r; the others are still searched. Root reads
+// every directory, so as root the search runs in a child as nobody.
+TEST_F(SearchTest, ADirectoryThatCannotBeReadIsTrouble) {
+    mkdir("cats/shut", 0755);
+    TempDir::write("cats/shut/D.DAT", TempDir::read("cats/sub/C.DAT"));
+    ASSERT_EQ(chmod("cats/shut", 0), 0);
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    const auto search = [&](std::vector<std::string> paths, bool recursive) {
+        if (geteuid() != 0) return std::to_string(Find("harbour", paths, Field::Any, false, recursive)) + messages;
+        int fds[2];
+        if (pipe(fds) != 0) return std::string("no pipe");
+        const pid_t child = fork();
+        if (child == 0) {
+            close(fds[0]);
+            std::string said = "no nobody";
+            if (setgid(65534) == 0 && setuid(65534) == 0)
+                said = std::to_string(Find("harbour", paths, Field::Any, false, recursive)) + messages;
+            if (write(fds[1], said.data(), said.size()) < 0) _exit(1);
+            _exit(0);
+        }
+        close(fds[1]);
+        std::string said;
+        char buffer[512];
+        for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(n));
+        close(fds[0]);
+        waitpid(child, nullptr, 0);
+        return said;
+    };
+    const std::string shut = "quorvel: cats/shut: the directory cannot be read (Access denied)\n";
+    EXPECT_EQ(search({"cats"}, true), "2" + shut);
+    EXPECT_EQ(search({"cats/shut", "cats/sub"}, false), "2" + shut);
+    EXPECT_EQ(search({"cats/sub"}, true), "0");
+    chmod("cats/shut", 0755);
 }
 
 }  // namespace
