@@ -6,6 +6,4 @@ Key ReadKey() { return Keyboard::Read(); }
 
 bool FromCommandLine() { return Keyboard::LastKeyPrefilled(); }
 
-void Reset() {}
-
 }  // namespace keyspec

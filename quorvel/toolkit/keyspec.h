@@ -1,7 +1,6 @@
-// The keyspec module (namespace keyspec).
-// Keys as the program sees them: a character, or the PC scan code of an
-// extended key (function, cursor and editing keys), and the keys the field
-// editor gives its functions.
+// Keys as every screen of the program reads them: a character, or the PC
+// scan code of an extended key (function, cursor and editing keys), and the
+// keys the field editor gives its functions. It holds no state of its own.
 #pragma once
 
 #include <cstdint>
@@ -57,8 +56,5 @@ Key ReadKey();
 // True when the key ReadKey gave last came from the command line, not the
 // keyboard.
 bool FromCommandLine();
-
-// Nothing to reset (kept for tests that reset every module).
-void Reset();
 
 }  // namespace keyspec
