@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "EntryMaker.h"
+#include "OutputScenario.h"
 #include "ReportRun.h"
 #include "Scenario.h"
 #include "TempDir.h"
@@ -394,21 +395,13 @@ TEST_F(LabelTemplateTest, TheTestSheetOutlinesAndNumbersEveryCell) {
 }
 
 // Output by Label to the printer with a sheet set: the PDF the printer got.
-class SheetPrintTest : public Scenario::Test {
+class SheetPrintTest : public OutputScenario {
 protected:
-    TempDir dir;
     std::string out;
 
     void SetUp() override {
-        Scenario::Test::SetUp();
+        OutputScenario::SetUp();
         if (!HavePdfToText()) GTEST_SKIP() << "poppler-utils (pdftotext) is not installed";
-        criteria::SetFormHooks({screen::DrawEntryForm,
-                                [](bool on) {
-                                    screen::SetFormMode(on ? screen::FormMode::Modifying : screen::FormMode::None);
-                                },
-                                screen::ConfirmLeaveForm});
-        Edit::SetQuitConfirm(screen::ConfirmLeaveForm);
-        std::strcpy(file::TableForTests().name, "OPEN");
         out = dir.path() + "/printer.pdf";
         setenv("QUORVEL_PRINTER", out.c_str(), 1);
         TempDir::write("test-templates.xml", kFixture);
@@ -425,13 +418,6 @@ protected:
         std::string error;
         EXPECT_TRUE(LabelTemplate::Find(name, t, error)) << error;
         return t;
-    }
-    static void Entries(std::initializer_list<param::Entry> entries) {
-        file::EntryTable& t = file::TableForTests();
-        t.count = 0;
-        for (const param::Entry& e : entries) t.entries[t.count++] = e;
-        t.inOrder = true;
-        t.changed = false;
     }
     // Output, Select all, by Label with the header and frames, to the
     // printer with the label options' keys and the first label's.

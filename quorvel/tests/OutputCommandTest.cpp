@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "EntryMaker.h"
-#include "Scenario.h"
+#include "OutputScenario.h"
 #include "TempDir.h"
 #include "output/OutputCommand.h"
 #include "output/criteria.h"
@@ -30,11 +30,6 @@ namespace {
 
 using namespace Scenario;
 
-// A report line as Output to File writes it.
-std::string Line(std::string_view fileNo, std::string_view section = "", std::string_view description = "",
-                 char descNo = ' ') {
-    return Padded(fileNo, 12) + " " + Padded(section, 14) + " " + Padded(description, 35) + " " + descNo + "\r\n";
-}
 
 // A label line: a Description, or the header of a label.
 std::string Description(std::string_view description) { return Padded(description, 35) + "\r\n"; }
@@ -62,26 +57,8 @@ struct Ended {
 };
 void EndForTest(int status) { throw Ended{status}; }
 
-class OutputCommandTest : public Scenario::Test {
+class OutputCommandTest : public OutputScenario {
 protected:
-    void SetUp() override {
-        Scenario::Test::SetUp();
-        criteria::SetFormHooks({screen::DrawEntryForm,
-                                [](bool on) { screen::SetFormMode(on ? screen::FormMode::Modifying : screen::FormMode::None); },
-                                screen::ConfirmLeaveForm});
-        Edit::SetQuitConfirm(screen::ConfirmLeaveForm);
-        std::strcpy(file::TableForTests().name, "OPEN");
-    }
-    TempDir dir;
-
-    // A freshly opened data file holding the entries, in order.
-    static void Entries(std::initializer_list<param::Entry> entries) {
-        file::EntryTable& t = file::TableForTests();
-        t.count = 0;
-        for (const param::Entry& e : entries) t.entries[t.count++] = e;
-        t.inOrder = true;
-        t.changed = false;
-    }
     // Output to File, the name REP, "Write this file  (y/n)?" yes.
     static void ToFile() { Keys("FREP\ny"); }
     // Runs the command; the report file's bytes.
@@ -127,27 +104,27 @@ TEST_F(OutputCommandTest, SomeReportsTheEntriesOfTheCriteria) {
         std::string report;
     } cases[] = {
         {"Proceed with no set in use: Select all", "P",
-         Line("87-9", "2-25", "Boats on the Bay", '6') + "\r\n" + Line("87-133", "11-24", "Polarizing Filter", '2') +
-             Line("87-133", "3,5,8-15", "Golden Gate Bridge", '6') + "\r\n" + Line("88-1", "", "Sunset", '1')},
+         ReportLine("87-9", "2-25", "Boats on the Bay", '6') + "\r\n" + ReportLine("87-133", "11-24", "Polarizing Filter", '2') +
+             ReportLine("87-133", "3,5,8-15", "Golden Gate Bridge", '6') + "\r\n" + ReportLine("88-1", "", "Sunset", '1')},
         // From and To both the entry's File #: inclusive bounds.
         {"inclusive bounds", "F87-133{F4}T87-133{F4}PS",
-         Line("87-133", "11-24", "Polarizing Filter", '2') + Line("87-133", "3,5,8-15", "Golden Gate Bridge", '6')},
+         ReportLine("87-133", "11-24", "Polarizing Filter", '2') + ReportLine("87-133", "3,5,8-15", "Golden Gate Bridge", '6')},
         // A From File # that begins with a blank takes no part: only the
         // Desc. # bound counts.
         {"From beginning with a blank", "F 88\n\n\n6{F4}PS",
-         Line("87-9", "2-25", "Boats on the Bay", '6') + "\r\n" + Line("87-133", "3,5,8-15", "Golden Gate Bridge", '6')},
+         ReportLine("87-9", "2-25", "Boats on the Bay", '6') + "\r\n" + ReportLine("87-133", "3,5,8-15", "Golden Gate Bridge", '6')},
         // gate in lower case, answered not case sensitive.
         {"lower-case Match, not case sensitive", "M\n\ngate{F4}nP",
-         Line("87-133", "3,5,8-15", "Golden Gate Bridge", '6')},
+         ReportLine("87-133", "3,5,8-15", "Golden Gate Bridge", '6')},
         {"lower-case Match, case sensitive", "M\n\ngate{F4}yP", ""},
         {"Match and Or", "M\n\nbridge{F4}nO88{F4}P",
-         Line("87-133", "3,5,8-15", "Golden Gate Bridge", '6') + "\r\n" + Line("88-1", "", "Sunset", '1')},
+         ReportLine("87-133", "3,5,8-15", "Golden Gate Bridge", '6') + "\r\n" + ReportLine("88-1", "", "Sunset", '1')},
         {"Match and And", "M87{F4}A\n\n\n6{F4}P",
-         Line("87-9", "2-25", "Boats on the Bay", '6') + "\r\n" + Line("87-133", "3,5,8-15", "Golden Gate Bridge", '6')},
+         ReportLine("87-9", "2-25", "Boats on the Bay", '6') + "\r\n" + ReportLine("87-133", "3,5,8-15", "Golden Gate Bridge", '6')},
         // And before Match: the message, nothing in use.
         {"And before Match", "AP",
-         Line("87-9", "2-25", "Boats on the Bay", '6') + "\r\n" + Line("87-133", "11-24", "Polarizing Filter", '2') +
-             Line("87-133", "3,5,8-15", "Golden Gate Bridge", '6') + "\r\n" + Line("88-1", "", "Sunset", '1')},
+         ReportLine("87-9", "2-25", "Boats on the Bay", '6') + "\r\n" + ReportLine("87-133", "11-24", "Polarizing Filter", '2') +
+             ReportLine("87-133", "3,5,8-15", "Golden Gate Bridge", '6') + "\r\n" + ReportLine("88-1", "", "Sunset", '1')},
     };
     for (const auto& c : cases) {
         ResetAll();
@@ -200,7 +177,7 @@ TEST_F(OutputCommandTest, FileNumberGroupsAreWrittenWhole) {
     Keys("F");
     ToFile();
     // The range test still applies to each line written.
-    EXPECT_EQ(Report(), Line("87-1", "", "Boats on the Bay", '5') + "\x1a");
+    EXPECT_EQ(Report(), ReportLine("87-1", "", "Boats on the Bay", '5') + "\x1a");
 }
 
 TEST_F(OutputCommandTest, UnsortedEntriesFormTwoGroups) {
@@ -211,7 +188,7 @@ TEST_F(OutputCommandTest, UnsortedEntriesFormTwoGroups) {
     Keys("FF");
     Keys("n");  // "Sort the current entries first (y/n)?"
     Keys("REP\ny");
-    EXPECT_EQ(Report(), Line("87-1", "", "Bridge") + "\x1a");
+    EXPECT_EQ(Report(), ReportLine("87-1", "", "Bridge") + "\x1a");
 }
 
 TEST_F(OutputCommandTest, LabelsPerFrame) {
@@ -253,11 +230,7 @@ TEST_F(OutputCommandTest, LabelsPerFrame) {
     for (const auto& c : cases) {
         ResetAll();
         SetUp();
-        file::EntryTable& t = file::TableForTests();
-        t.count = 0;
-        for (const param::Entry& e : c.entries) t.entries[t.count++] = e;
-        t.inOrder = true;
-        t.changed = false;
+        Entries(c.entries);
         Keys("S");
         Script(c.criteria);
         Keys("Lyy");  // Label, with File # & Section, frames -5 to 50
@@ -302,8 +275,8 @@ TEST_F(OutputCommandTest, MultiReportsInPickOrderAndKeepsTheTable) {
     Keys("EF");
     Keys("n");  // "Sort the current entries first (y/n)?"
     Keys("REP\ny");
-    EXPECT_EQ(Report(), Line("C-1", "", "from C") + "\r\n" + Line("C-2", "", "also C") + "\r\n" +
-                            Line("A-1", "", "from A") + "\r\n" + Line("B-1", "", "from B") + "\x1a");
+    EXPECT_EQ(Report(), ReportLine("C-1", "", "from C") + "\r\n" + ReportLine("C-2", "", "also C") + "\r\n" +
+                            ReportLine("A-1", "", "from A") + "\r\n" + ReportLine("B-1", "", "from B") + "\x1a");
     EXPECT_EQ(t.count, before.count);
     EXPECT_EQ(std::memcmp(t.entries, before.entries, sizeof(param::Entry) * 2), 0);
     EXPECT_EQ(t.changed, true);
@@ -356,7 +329,7 @@ TEST_F(OutputCommandTest, MultiReadsThePickedFilesFromTheDirectoryTheyWerePicked
         Script(c.keys);
         OutputCommand::OutputCommand();
         EXPECT_EQ(MemoryHost::KeysLeft(), 0u) << MemoryHost::ScreenText();
-        EXPECT_EQ(TempDir::read(sub + "/REP.TXT"), Line("A-1", "", "picked") + "\x1a") << c.what;
+        EXPECT_EQ(TempDir::read(sub + "/REP.TXT"), ReportLine("A-1", "", "picked") + "\x1a") << c.what;
         // The open data file's directory is current again after the run.
         EXPECT_EQ(std::filesystem::current_path().string(), opened) << c.what;
     }
@@ -382,7 +355,7 @@ TEST_F(OutputCommandTest, MultiWithAnUnreadableFileKeepsTheTable) {
     Keys(" ");  // the key after the message
     EXPECT_FALSE(OutputCommand::OutputCommand());
     EXPECT_NE(hint.find("Unable to read B.DAT."), std::string::npos) << hint;
-    EXPECT_EQ(TempDir::read("REP.TXT"), Line("A-1", "", "from A") + "\x1a");
+    EXPECT_EQ(TempDir::read("REP.TXT"), ReportLine("A-1", "", "from A") + "\x1a");
     EXPECT_EQ(file::Table().count, 1);
     EXPECT_EQ(FileNoOf(file::Table().entries[0]), Padded("N-1", 12));
     EXPECT_TRUE(file::Table().changed);

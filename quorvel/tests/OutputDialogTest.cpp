@@ -10,7 +10,7 @@
 #include <string>
 
 #include "EntryMaker.h"
-#include "Scenario.h"
+#include "OutputScenario.h"
 #include "TempDir.h"
 #include "output/OutputCommand.h"
 #include "output/criteria.h"
@@ -20,11 +20,6 @@ namespace {
 
 using namespace Scenario;
 
-// A report line as Output to File writes it.
-std::string Line(std::string_view fileNo, std::string_view section = "", std::string_view description = "",
-                 char descNo = ' ') {
-    return Padded(fileNo, 12) + " " + Padded(section, 14) + " " + Padded(description, 35) + " " + descNo + "\r\n";
-}
 
 std::string Label(std::string_view fileNo, std::string_view frame, std::initializer_list<const char*> lines) {
     std::string bytes = "\r\n" + Padded(fileNo, 12) + "-" + std::string(frame) + "\r\n";
@@ -32,25 +27,8 @@ std::string Label(std::string_view fileNo, std::string_view frame, std::initiali
     return bytes;
 }
 
-class OutputDialogTest : public Scenario::Test {
+class OutputDialogTest : public OutputScenario {
 protected:
-    void SetUp() override {
-        Scenario::Test::SetUp();
-        criteria::SetFormHooks({screen::DrawEntryForm,
-                                [](bool on) { screen::SetFormMode(on ? screen::FormMode::Modifying : screen::FormMode::None); },
-                                screen::ConfirmLeaveForm});
-        Edit::SetQuitConfirm(screen::ConfirmLeaveForm);
-        std::strcpy(file::TableForTests().name, "OPEN");
-    }
-    TempDir dir;
-
-    static void Entries(std::initializer_list<param::Entry> entries) {
-        file::EntryTable& t = file::TableForTests();
-        t.count = 0;
-        for (const param::Entry& e : entries) t.entries[t.count++] = e;
-        t.inOrder = true;
-        t.changed = false;
-    }
     // Output to File REP.TXT (replaced when there); the command's report.
     static std::string Report() {
         std::remove("REP.TXT");
@@ -94,7 +72,7 @@ TEST_F(OutputDialogTest, TheSectionsSetAsideForLabelsPerFrameAreThereInTheNextOu
     });
     Keys("P");
     Keys("E");
-    EXPECT_EQ(Report(), Line("87-1", "12", "Twelve") + Line("87-1", "13", "Thirteen") + "\x1a");
+    EXPECT_EQ(Report(), ReportLine("87-1", "12", "Twelve") + ReportLine("87-1", "13", "Thirteen") + "\x1a");
     EXPECT_EQ(matchForm, FormOf("", "12"));
     EXPECT_EQ(andOrForm, FormOf("", "13"));
     EXPECT_EQ(match, "Match  :" + std::string(15, ' ') + "12");
@@ -128,8 +106,8 @@ TEST_F(OutputDialogTest, MultiWithNoFilePickedEndsTheCommandWithoutAQuestion) {
 TEST_F(OutputDialogTest, EscFromAFilledValueFormAsksWhetherToUseTheValues) {
     const param::Entry box = MakeEntry("87-1", "", "Box");
     const param::Entry gate = MakeEntry("87-2", "", "Golden Gate");
-    const std::string all = Line("87-1", "", "Box") + "\r\n" + Line("87-2", "", "Golden Gate") + "\x1a";
-    const std::string gateOnly = Line("87-2", "", "Golden Gate") + "\x1a";
+    const std::string all = ReportLine("87-1", "", "Box") + "\r\n" + ReportLine("87-2", "", "Golden Gate") + "\x1a";
+    const std::string gateOnly = ReportLine("87-2", "", "Golden Gate") + "\x1a";
     const struct {
         const char* what;
         bool kept;        // a first Output stored GATE as the Match values
