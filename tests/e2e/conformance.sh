@@ -279,17 +279,7 @@ case_printer_job() {
     launch_ready printer
     case "$PROGRAM" in
         quorvel)
-            keys O
-            wait_for "Multi"
-            keys A
-            wait_for "Label"
-            keys E
-            wait_for "Select where to Output to."
-            keys P
-            wait_for "Header text"
-            keys P
-            wait_for "Pause after each page (y/n)?"
-            keys n
+            quorvel_print_all
             wait_until "the job on the command's input" printed_has "Golden Gate Bridge"
             ;;
         mealwick)
@@ -312,12 +302,7 @@ case_printer_job() {
 print_job() {
     case "$PROGRAM" in
         quorvel)
-            keys O; wait_for "Multi"
-            keys A; wait_for "Label"
-            keys E; wait_for "Select where to Output to."
-            keys P; wait_for "Header text"
-            keys P; wait_for "Pause after each page (y/n)?"
-            keys n
+            quorvel_print_all
             ;;
         mealwick)
             keys 0; wait_for "To (S)creen or (P)rinter -"

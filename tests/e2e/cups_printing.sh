@@ -119,7 +119,7 @@ lpadmin -d e2e || fail "lpadmin cannot make the queue the default"
 
 # Waits until the job has reached its file and the queue is empty.
 wait_job() {
-    local deadline=$((SECONDS + MW_TIMEOUT))
+    local deadline=$((SECONDS + E2E_TIMEOUT))
     until [ -e "$OUT/$1" ] && [ -z "$(lpstat -o e2e 2>/dev/null)" ]; do
         [ "$SECONDS" -lt "$deadline" ] || fail "the job never reached $1: $(tail -n 5 "$CUPS/log/error_log" 2>/dev/null)"
         sleep 0.05
@@ -284,8 +284,8 @@ if [ -n "${QUORVEL_BIN:-}" ]; then
         for ((i = 1; i <= 110; i++)); do record 89-1 "$i" "Harbour view $i" 3; done
         printf '\032'
     } >"$qwork/CAT.DAT"
-    # run_quorvel QUEUE [SETTING]: quorvel on CAT with that default queue
-    # (and the setting exported).
+    # run_quorvel QUEUE [SETTING]: quorvel on CAT at its main menu with that
+    # default queue (and the setting exported).
     run_quorvel() {
         cat >"$qwork/run.sh" <<RUN
 unset QUORVEL_PRINTER QUORVEL_PAPER QUORVEL_LABEL_SHEET LPDEST
@@ -296,36 +296,19 @@ echo EXIT \$?
 read x
 RUN
         tm kill-session -t quorvel >/dev/null 2>&1 || true
-        tm new-session -d -s quorvel -x 80 -y 25 "sh '$qwork/run.sh'" || fail "cannot start quorvel"
-    }
-    qscreen() { tm capture-pane -p -t quorvel; }
-    qwait() {
-        local deadline=$((SECONDS + MW_TIMEOUT))
-        until qscreen | grep -qF -- "$1"; do
-            [ "$SECONDS" -lt "$deadline" ] || { qscreen >&2; fail "quorvel never showed: $1"; }
-            sleep 0.05
-        done
-    }
-    qkeys() { tm send-keys -t quorvel "$@"; }
-    print_report() {
-        qwait "Complete"
-        qkeys O; qwait "Multi"
-        qkeys A; qwait "Label"
-        qkeys E; qwait "Select where to Output to."
-        qkeys P; qwait "Header text"
-        qkeys P; qwait "Pause after each page (y/n)?"
-        qkeys n
+        start quorvel 80 25 "sh '$qwork/run.sh'"
+        wait_for "Complete"
     }
     device report.pdf
     run_quorvel e2e
-    print_report
+    quorvel_print_all
     wait_job report.pdf
     check_pdf report.pdf 3
     grep -qF "Café on the ── pier" "$OUT/report.pdf.txt" || fail "the report lacks its accent or box drawing: $(cat "$OUT/report.pdf.txt")"
     grep -qF "Boats on the Bay" "$OUT/report.pdf.txt" || fail "the report lacks its second entry"
-    qwait "Complete"
-    qkeys Escape; qwait "No update exit"
-    qkeys N; qwait "EXIT 0"
+    wait_for "Complete"
+    keys Escape; wait_for "No update exit"
+    keys N; wait_for "EXIT 0"
 
     # Labels on sheets of Avery L7160 (21 on an A4 sheet): Output, All, by
     # Label with the File # and Section, to the printer, from the first
@@ -333,15 +316,14 @@ RUN
     if "$QUORVEL_BIN" --label-sheets 2>/dev/null | grep -q "L7160"; then
         device labels.pdf
         run_quorvel e2e "QUORVEL_LABEL_SHEET=Avery L7160"
-        qwait "Complete"
-        qkeys O; qwait "Multi"
-        qkeys A; qwait "Label"
-        qkeys L; qwait "Include the File # & Section (y/n)?"
-        qkeys y; qwait "Are the Sections numbers between -5 & 50 (y/n)?"
-        qkeys n; qwait "Select where to Output to."
-        qkeys P; qwait "Small print"
-        qkeys P; qwait "First label on the sheet (1-21): "
-        qkeys Enter
+        keys O; wait_for "Multi"
+        keys A; wait_for "Label"
+        keys L; wait_for "Include the File # & Section (y/n)?"
+        keys y; wait_for "Are the Sections numbers between -5 & 50 (y/n)?"
+        keys n; wait_for "Select where to Output to."
+        keys P; wait_for "Small print"
+        keys P; wait_for "First label on the sheet (1-21): "
+        keys Enter
         wait_job labels.pdf
         [ "$(cat "$OUT/labels.pdf.type")" = "application/pdf" ] ||
             fail "the label job did not arrive as application/pdf: $(cat "$OUT/labels.pdf.type")"
@@ -353,20 +335,20 @@ RUN
         for text in "87-133" "Café on the ── pier" "88-1" "Boats on the Bay"; do
             grep -qF -- "$text" "$OUT/labels.pdf.txt" || fail "the labels lack \"$text\": $(cat "$OUT/labels.pdf.txt")"
         done
-        qwait "Complete"
-        qkeys Escape; qwait "No update exit"
-        qkeys N; qwait "EXIT 0"
+        wait_for "Complete"
+        keys Escape; wait_for "No update exit"
+        keys N; wait_for "EXIT 0"
     else
         echo "note: no label sheet Avery L7160 here (Debian: glabels-data); labels through CUPS not printed"
     fi
 
     run_quorvel no-such-queue
-    print_report
-    qwait "lp: Error - PRINTER environment variable names"
-    qkeys Space
-    qwait "Complete"
-    qkeys Escape; qwait "No update exit"
-    qkeys N; qwait "EXIT 0"
+    quorvel_print_all
+    wait_for "lp: Error - PRINTER environment variable names"
+    keys Space
+    wait_for "Complete"
+    keys Escape; wait_for "No update exit"
+    keys N; wait_for "EXIT 0"
 fi
 
 # A job that lp refuses is a printer that is off-line, not a printout.

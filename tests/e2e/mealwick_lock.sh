@@ -11,7 +11,7 @@ second() {
 }
 second_screen() { tm capture-pane -p -t second; }
 wait_second() {
-    local deadline=$((SECONDS + MW_TIMEOUT))
+    local deadline=$((SECONDS + E2E_TIMEOUT))
     while ! second_screen | grep -qF -- "$1"; do
         [ "$SECONDS" -lt "$deadline" ] || { second_screen >&2; fail "the second session never showed: $1"; }
         sleep 0.05

@@ -10,7 +10,6 @@ cd "$WORK" || fail "no scratch directory"
 
 printf '%-12s%-14s%-35s%-1s\032' 87-133 "" "Golden Gate Bridge" 6 > CAT.DAT
 run() { echo "sh -c 'env TERM=xterm-256color LC_ALL=C.UTF-8 \"\$0\" CAT; echo; echo EXIT \$?; read x' '$QUORVEL_BIN'"; }
-at_main_menu() { row 0 | grep -qF "Input" && row 0 | grep -qF "Complete"; }
 
 start first 80 25 "$(run)"
 wait_until "the first quorvel's main menu" at_main_menu

@@ -26,12 +26,8 @@ read x
 WRAP
 S=out
 start "$S" 80 25 "sh wrapper.sh CAT"
-keys() { tm send-keys -t "$S" "$@"; }
-row_has() { row "$1" | grep -qF -- "$2"; }
-wait_row() { wait_until "row $1 to show \"$2\"" row_has "$1" "$2"; }
 # The file exists and ends with the end byte 26.
 ended() { [ -s "$1" ] && [ "$(tail -c 1 "$1" | od -An -tu1 | tr -d ' ')" = 26 ]; }
-at_main_menu() { row 0 | grep -qF "Input" && row 0 | grep -qF "Complete"; }
 
 wait_until "the main menu" at_main_menu
 
@@ -62,17 +58,7 @@ wait_until "the main menu" at_main_menu
 cmp -s REP.TXT expected.txt || fail "REP.TXT is not the report: $(od -c REP.TXT | head -20)"
 
 # Output, All, by Entry, to the printer: no header, numbered pages, no pause.
-keys O
-wait_for "Multi"
-keys A
-wait_for "Label"
-keys E
-wait_for "Select where to Output to."
-keys P
-wait_for "Header text"
-keys P
-wait_for "Pause after each page (y/n)?"
-keys n
+quorvel_print_all
 form_feed() { [ -s printer.out ] && [ "$(tr -dc '\f' < printer.out | wc -c)" -gt 0 ]; }
 wait_until "the printed page" form_feed
 wait_until "the main menu" at_main_menu

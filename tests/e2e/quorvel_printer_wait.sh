@@ -19,22 +19,6 @@ printf '\032' >> CAT.DAT
 report_bytes=$((950 * 75))
 
 size() { if [ -e "$1" ]; then wc -c < "$1"; else echo 0; fi; }
-keys() { tm send-keys -t "$E2E_SESSION" "$@"; }
-at_main_menu() { row 0 | grep -qF "Input" && row 0 | grep -qF "Complete"; }
-# Output, All, by Entry, to the printer: no header, no pause after pages.
-print_report() {
-    keys O
-    wait_for "Multi"
-    keys A
-    wait_for "Label"
-    keys E
-    wait_for "Select where to Output to."
-    keys P
-    wait_for "Header text"
-    keys P
-    wait_for "Pause after each page (y/n)?"
-    keys n
-}
 run_quorvel() {  # NAME PRINTER
     cat > "wrapper-$1.sh" <<WRAP
 env TERM=xterm-256color LC_ALL=C.UTF-8 QUORVEL_PRINTER='$2' "$QUORVEL_BIN" CAT
@@ -54,7 +38,7 @@ mkfifo lp.fifo go.fifo
   cat <&3 > rest.bin ) &
 READER=$!
 run_quorvel fifo "$WORK/lp.fifo"
-print_report
+quorvel_print_all
 wait_until "the reader to hold the FIFO" test -e held
 wait_for "Press the Space Bar to pause printing."
 # The Space Bar is heard while quorvel waits for the FIFO: the pause.
@@ -78,7 +62,7 @@ queued=$(size rest.bin)
   : > held2
   exec sleep 600 ) &
 READER=$!
-print_report
+quorvel_print_all
 wait_until "the reader to hold the FIFO" test -e held2
 wait_for "Press the Space Bar to pause printing."
 keys C-c
@@ -98,7 +82,7 @@ cat > slow.sh <<'SLOW'
 while [ "$(dd bs=200 count=1 2>/dev/null | tee -a slow.out | wc -c)" -gt 0 ]; do sleep 0.1; done
 SLOW
 run_quorvel slow "|sh $WORK/slow.sh"
-print_report
+quorvel_print_all
 printed_at_least() { [ "$(size slow.out)" -ge "$1" ]; }
 wait_until "the printer to print" printed_at_least 1000
 keys Space

@@ -22,9 +22,6 @@ read x
 WRAP
 S=rev
 start "$S" 80 25 "sh wrapper.sh CAT"
-keys() { tm send-keys -t "$S" "$@"; }
-row_has() { row "$1" | grep -qF -- "$2"; }
-wait_row() { wait_until "row $1 to show \"$2\"" row_has "$1" "$2"; }
 
 wait_for "File not found.  Start new one with that name (y/n)?"
 keys y

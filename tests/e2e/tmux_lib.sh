@@ -3,8 +3,8 @@
 # sessions of a fixed size, the screen read with capture-pane, polling
 # instead of sleeping, and at the exit the end of that server only (never
 # of any other process) and of the script's scratch directory E2E_DIR.
-# Below the common part: the key probe's helpers (quorvel's terminal host)
-# and mealwick's session.
+# Below the common part: the key probe's helpers (quorvel's terminal host),
+# quorvel's menu and printing, and mealwick's session.
 
 set -u
 
@@ -91,6 +91,8 @@ wait_until() {
 }
 has_text() { screen | grep -qF -- "$1"; }
 wait_for() { wait_until "\"$1\"" has_text "$1"; }
+row_has() { row "$1" | grep -qF -- "$2"; }
+wait_row() { wait_until "row $1 to show \"$2\"" row_has "$1" "$2"; }
 
 # --- the key probe (quorvel's terminal host on its own) -----------------
 
@@ -129,6 +131,21 @@ expect_log() {
     done
 }
 
+# --- quorvel -------------------------------------------------------------
+
+# quorvel's main menu is up: its first row names Input ... Complete.
+at_main_menu() { row 0 | grep -qF "Input" && row 0 | grep -qF "Complete"; }
+
+# Output, All, by Entry, to the printer: no header, no pause after pages.
+quorvel_print_all() {
+    keys O; wait_for "Multi"
+    keys A; wait_for "Label"
+    keys E; wait_for "Select where to Output to."
+    keys P; wait_for "Header text"
+    keys P; wait_for "Pause after each page (y/n)?"
+    keys n
+}
+
 # --- mealwick ------------------------------------------------------------
 
 # mealwick runs in MW_DIR/work (a directory of its own for each script) in
@@ -136,7 +153,6 @@ expect_log() {
 # are written into MW_DIR.
 MW_DIR="$E2E_DIR"
 MW_SESSION=mw
-MW_TIMEOUT="$E2E_TIMEOUT"
 mkdir -p "$MW_DIR/work"
 
 # start_mealwick ENVIRONMENT: mealwick ($MEALWICK_BIN) in the work directory.
