@@ -62,6 +62,17 @@ struct Ended {
 };
 void EndForTest(int status) { throw Ended{status}; }
 
+// Runs the program to its end at once (a signal, a stop); the status it
+// ended with, -1 when it returned instead.
+int EndStatus() {
+    try {
+        Quorvel::Run();
+    } catch (const Ended& e) {
+        return e.status;
+    }
+    return -1;
+}
+
 class QuorvelTest : public Scenario::Test {
 protected:
     void SetUp() override {
@@ -547,12 +558,7 @@ TEST_F(QuorvelTest, CtrlBreakAnsweredYesEndsAtOnceWithoutWriting) {
     AtWait([] { EXPECT_EQ(Message(), "Ctrl-Break pressed!  Exit the program (y/n)?"); });
     Keys("y");
     std::filesystem::create_directory("data");
-    int status = -1;
-    try {
-        Quorvel::Run();
-    } catch (const Ended& e) {
-        status = e.status;
-    }
+    const int status = EndStatus();
     EXPECT_EQ(status, 0);
     EXPECT_EQ(TempDir::read("CAT.DAT"), DataFile({"87-133"}));
     EXPECT_FALSE(TempDir::exists("CAT.BAK"));
@@ -581,12 +587,7 @@ TEST_F(QuorvelTest, TerminateWithUnsavedChangesWritesTheRescueCopy) {
     CommandLine("CAT");
     AddEntry();
     MemoryHost::Signal(SIGTERM);
-    int status = -1;
-    try {
-        Quorvel::Run();
-    } catch (const Ended& e) {
-        status = e.status;
-    }
+    const int status = EndStatus();
     EXPECT_EQ(status, 128 + SIGTERM);
     EXPECT_EQ(TempDir::read("CAT.DAT"), DataFile({"87-133"}));
     EXPECT_EQ(TempDir::read("CAT.SAV").size(), 2 * 62 + 1u);
@@ -601,12 +602,7 @@ TEST_F(QuorvelTest, TerminateWhenTheRescueCopyCannotBeWrittenHasItsOwnStatus) {
     AddEntry();
     AtWait([] { FileFaults::Fail(FileFaults::Call::Write, 1, ENOSPC, true); });
     MemoryHost::Signal(SIGTERM);
-    int status = -1;
-    try {
-        Quorvel::Run();
-    } catch (const Ended& e) {
-        status = e.status;
-    }
+    const int status = EndStatus();
     EXPECT_EQ(status, Quorvel::kRescueFailedStatus);
     EXPECT_NE(status, 128 + SIGTERM);
     EXPECT_EQ(Quorvel::ExitMessage(),
@@ -620,12 +616,7 @@ TEST_F(QuorvelTest, HangupWithNothingChangedWritesNothing) {
     TempDir::write("CAT.DAT", DataFile({"87-133"}));
     CommandLine("CAT");
     MemoryHost::Signal(SIGHUP);
-    int status = -1;
-    try {
-        Quorvel::Run();
-    } catch (const Ended& e) {
-        status = e.status;
-    }
+    const int status = EndStatus();
     EXPECT_EQ(status, 128 + SIGHUP);
     EXPECT_FALSE(TempDir::exists("CAT.SAV"));
 }
