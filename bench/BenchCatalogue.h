@@ -5,6 +5,7 @@
 // shuffled but fixed order.
 #pragma once
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,6 +31,13 @@
 #include "toolkit/misc.h"
 
 namespace BenchCatalogue {
+
+// The monotonic clock in milliseconds, for timing a run.
+inline double NowMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 // A scratch directory made current while it lives.
 class Scratch {

@@ -28,11 +28,7 @@
 
 namespace {
 
-double NowMs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
-}
+using BenchCatalogue::NowMs;
 
 struct Sample {
     double ms = 0;
