@@ -112,7 +112,7 @@ int ImportEntries(const CommandLine::Request& request) {
 int FindEntries(const CommandLine::Request& request) {
     Search::Query query;
     query.text = request.findText;
-    query.field = static_cast<Search::Field>(request.field);
+    query.field = request.field;
     query.matchCase = request.matchCase;
     query.recursive = request.recursive;
     query.format = ExportFormat(request.format);
