@@ -12,11 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "store/Search.h"
+
 namespace CommandLine {
 
 enum class Action { Run, Help, Version, Export, LabelSheets, LabelTest, Refuse, Import, Find };
 enum class Format { None, Csv, Json, Jsonl, Rec };
-enum class Field { Any, FileNo, Section, Description, DescNo };
+// --field= names one of the search's fields.
+using Field = Search::Field;
 
 struct Request {
     Action action = Action::Run;

@@ -38,9 +38,12 @@ Export::Format ExportFormat(CommandLine::Format format) {
 
 bool WriteOut(std::string_view text) { return std::fwrite(text.data(), 1, text.size(), stdout) == text.size(); }
 
-bool FlushOut() {
+// Whether all that was written to standard output got there (a short
+// write leaves the stream's error set); when not, a message says what (the
+// output, the list, the answer) could not be written.
+bool FlushOut(const char* what = "output") {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
-    std::fputs("quorvel: the output cannot be written to standard output\n", stderr);
+    std::fprintf(stderr, "quorvel: the %s cannot be written to standard output\n", what);
     return false;
 }
 
@@ -112,7 +115,7 @@ int ImportEntries(const CommandLine::Request& request) {
 int FindEntries(const CommandLine::Request& request) {
     Search::Query query;
     query.text = request.findText;
-    query.field = static_cast<Search::Field>(request.field);
+    query.field = request.field;
     query.matchCase = request.matchCase;
     query.recursive = request.recursive;
     query.format = ExportFormat(request.format);
@@ -131,10 +134,8 @@ int ListLabelSheets() {
     for (const std::string& p : problems) std::fprintf(stderr, "quorvel: %s\n", p.c_str());
     std::string text;
     for (const LabelTemplate::Template& t : sheets) text += LabelTemplate::Describe(t) + "\n";
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-        std::fputs("quorvel: the list cannot be written to standard output\n", stderr);
-        return 1;
-    }
+    WriteOut(text);
+    if (!FlushOut("list")) return 1;
     if (sheets.empty()) {
         std::fputs("quorvel: no label sheets found (Debian: glabels-data)\n", stderr);
         return 1;
@@ -144,12 +145,9 @@ int ListLabelSheets() {
 
 // The text of --help or --version on standard output; a write that fails
 // (a full disk, a closed pipe) is status 1 with a message, not a silent 0.
-int Answer(const char* text) {
-    if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) {
-        std::fputs("quorvel: the answer cannot be written to standard output\n", stderr);
-        return 1;
-    }
-    return 0;
+int Answer(std::string_view text) {
+    WriteOut(text);
+    return FlushOut("answer") ? 0 : 1;
 }
 
 // One sheet of outlines and numbers to the printer.

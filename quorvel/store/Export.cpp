@@ -18,8 +18,6 @@ namespace {
 using dosio::IoResult;
 using Json = nlohmann::ordered_json;
 
-constexpr const char* kKeys[4] = {"file_no", "section", "description", "desc_no"};
-
 // A field without its padding blanks, in UTF-8.
 std::string Field(const char* bytes, std::size_t width) {
     std::size_t length = width;

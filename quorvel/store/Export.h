@@ -20,6 +20,10 @@ namespace Export {
 
 enum class Format { Csv, Json, Jsonl, Rec };
 
+// The keys of an entry's four fields, in the record's order; the import
+// reads by the same keys.
+inline constexpr const char* kKeys[4] = {"file_no", "section", "description", "desc_no"};
+
 // One export, written as it goes: Begin once, Row for every entry, End
 // once. With withDataFile every row carries its data file (always so for
 // Jsonl and Rec).

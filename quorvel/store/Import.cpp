@@ -27,7 +27,6 @@ using Json = nlohmann::json;
 enum Column { FileNo, Section, Description, DescNo, DataFile, Unknown };
 
 constexpr std::size_t kWidths[4] = {param::kFileNoWidth, param::kSectionWidth, param::kDescriptionWidth, 1};
-constexpr const char* kKeys[4] = {"file_no", "section", "description", "desc_no"};
 
 std::string Lowered(std::string_view text) {
     std::string out(text);
@@ -65,7 +64,7 @@ std::size_t SequenceLength(unsigned char lead) {
 
 // The value as the field holds it, or why it does not fit.
 bool FieldValue(Column column, std::string_view value, std::string& bytes, std::string& why) {
-    const char* key = kKeys[column];
+    const char* key = Export::kKeys[column];
     if (value.find_first_of("\r\n") != std::string_view::npos) {
         why = std::string(key) + ": a line break (a field is one line)";
         return false;
@@ -329,7 +328,7 @@ void ReadJson(std::string_view text, Rows& rows) {
             else if (value.is_number_unsigned())
                 maker.Take(column, std::to_string(value.get<std::uint64_t>()));
             else if (!value.is_null() && column != DataFile)
-                maker.Reject(std::string(kKeys[column]) + ": not a string");
+                maker.Reject(std::string(Export::kKeys[column]) + ": not a string");
         }
         Finish(rows, row, maker);
     }

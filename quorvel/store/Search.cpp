@@ -18,13 +18,9 @@ constexpr std::size_t kStart[4] = {0, param::kFileNoWidth, param::kFileNoWidth +
                                    param::kFileNoWidth + param::kSectionWidth + param::kDescriptionWidth};
 constexpr std::size_t kWidth[4] = {param::kFileNoWidth, param::kSectionWidth, param::kDescriptionWidth, 1};
 
-const std::array<unsigned char, 256>& LowerTable() {
-    static const std::array<unsigned char, 256> table = [] {
-        std::array<unsigned char, 256> t{};
-        for (int b = 0; b < 256; ++b) t[b] = Cp437::Lower(static_cast<std::uint8_t>(b));
-        return t;
-    }();
-    return table;
+// The path as the front of the names in it: with a slash at its end.
+std::string AsDirectory(const std::string& path) {
+    return path.empty() || path.back() == '/' || path.back() == '\\' ? path : path + "/";
 }
 
 int FieldAt(std::size_t offset) {
@@ -75,7 +71,8 @@ struct Searcher {
     }
 
     void Prepare() {
-        for (int b = 0; b < 256; ++b) fold[b] = query.matchCase ? static_cast<unsigned char>(b) : LowerTable()[b];
+        for (int b = 0; b < 256; ++b)
+            fold[b] = query.matchCase ? static_cast<unsigned char>(b) : Cp437::Lower(static_cast<std::uint8_t>(b));
         for (char& c : needle) c = static_cast<char>(fold[static_cast<unsigned char>(c)]);
         if (needle.empty()) return;
         Forms(static_cast<unsigned char>(needle.front()), firstForms);
@@ -172,7 +169,7 @@ struct Searcher {
     // The *.DAT files of a directory in the order of their names, then,
     // when asked, its subdirectories the same way.
     void Directory(const std::string& path) {
-        const std::string prefix = path.empty() || path.back() == '/' || path.back() == '\\' ? path : path + "/";
+        const std::string prefix = AsDirectory(path);
         std::vector<std::string> names;
         const IoResult listed = dosio::FindFiles(prefix + "*.DAT", [&](std::string_view name) {
             names.emplace_back(name);
@@ -212,14 +209,13 @@ int Run(const Query& query, const std::vector<std::string>& paths,
     if (!searcher.Emit(Export::Begin(searcher.stream))) return kTrouble;
     for (const std::string& path : paths) {
         if (searcher.stopped) break;
-        const bool slash = !path.empty() && (path.back() == '/' || path.back() == '\\');
-        const std::string prefix = slash ? path : path + "/";
+        const std::string prefix = AsDirectory(path);
         const IoResult listed = dosio::FindFiles(prefix + "*.DAT", [](std::string_view) { return false; });
         if (listed != IoResult::noPath) {
             searcher.Directory(path);
             continue;
         }
-        if (slash) {
+        if (prefix == path) {
             say("quorvel: " + Cp437::ToUtf8(path) + ": no such directory");
             searcher.trouble = true;
             continue;

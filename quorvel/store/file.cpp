@@ -79,8 +79,6 @@ bool Undelete(int index) {
     return true;
 }
 
-bool UndeleteHeld() { return table.undeleteHeld; }
-
 void MarkSorted() {
     table.changed = true;
     table.inOrder = true;

@@ -72,7 +72,6 @@ bool Remove(int index, bool keep);
 // one moving down; the flags stay as the removal left them. False when the
 // slot is empty or the table full.
 bool Undelete(int index);
-bool UndeleteHeld();
 // After a sort of the whole table: changed, and in order.
 void MarkSorted();
 // After a successful write of the data file: in order, unchanged.

@@ -113,7 +113,7 @@ TEST_F(FileTest, EachOperationKeepsTheCountFlagsAndCapacity) {
         EXPECT_EQ(file::EntryCount(), c.count) << c.what;
         EXPECT_EQ(file::InOrder(), c.inOrder) << c.what;
         EXPECT_EQ(file::Changed(), c.changed) << c.what;
-        EXPECT_EQ(file::UndeleteHeld(), c.held) << c.what;
+        EXPECT_EQ(file::Table().undeleteHeld, c.held) << c.what;
     }
 }
 
