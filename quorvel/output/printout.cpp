@@ -271,6 +271,37 @@ int SheetLines(const Job::Job& job) {
     return job.includeFileNoAndSection && n < 2 ? 2 : n;
 }
 
+// A new label. On the label printer the rest of the label before is fed
+// out, then the gap between labels; on a sheet the next cell is taken. The
+// lines are counted alike, so that a line beyond the label's height is
+// dropped alike. The result of the last line end printed.
+IoResult BeginLabel() {
+    const unsigned n = state.linesPerLabel;
+    if (state.onSheet) {
+        state.labelLines += (n - state.labelLines % n) % n;
+        LabelSheet::NewLabel();
+        return IoResult::ok;
+    }
+    IoResult r = IoResult::ok;
+    while (state.labelLines % n != 0) {
+        r = dosio::PrintNewLine();
+        ++state.labelLines;
+    }
+    if (state.labelLines > 0) r = dosio::PrintNewLine();  // the gap between labels
+    return r;
+}
+
+// One line of a label (its bytes, up to a NUL on the printer): printed, or
+// drawn in the sheet's cell.
+IoResult LabelLine(std::string_view text) {
+    if (state.onSheet) {
+        LabelSheet::AddLine(text);
+        return IoResult::ok;
+    }
+    dosio::PrintString(Wstring::Str(text).view());
+    return dosio::PrintNewLine();
+}
+
 }  // namespace
 
 void ShowStatusBar(std::string_view text) {
@@ -384,51 +415,22 @@ bool PrintReportLine(const Job::Job& job, const param::Entry& entry, bool groupC
     return PrintedLine(&entry);
 }
 
-// A label line on the sheet: the lines are counted as on the label printer,
-// so that a line beyond the label's height is dropped alike.
-static bool SheetLabelLine(const param::Entry& entry, bool newLabel, std::string_view headerLine) {
-    const unsigned n = state.linesPerLabel;
-    if (newLabel) {
-        state.labelLines += (n - state.labelLines % n) % n;
-        LabelSheet::NewLabel();
-        if (!headerLine.empty()) {
-            LabelSheet::AddLine(headerLine);
-            ++state.labelLines;
-        }
-    }
-    if (!newLabel && state.labelLines % n == 0) {
-        Sounds::ErrorBeep();
-    } else {
-        LabelSheet::AddLine(std::string_view(entry.description, param::kDescriptionWidth));
-        ++state.labelLines;
-    }
-    return true;
-}
-
 bool PrintLabelLine(const param::Entry& entry, bool newLabel, std::string_view headerLine) {
     if (PauseCheck()) return false;
     if (state.labelLines == 0) misc::ShowMessage(MessageArea::MessageLine, " ");
-    const unsigned n = state.linesPerLabel;
-    if (state.onSheet) return SheetLabelLine(entry, newLabel, headerLine);
     IoResult r = IoResult::ok;
     if (newLabel) {
-        while (state.labelLines % n != 0) {
-            r = dosio::PrintNewLine();
-            ++state.labelLines;
-        }
-        if (state.labelLines > 0) r = dosio::PrintNewLine();  // the gap between labels
+        r = BeginLabel();
         if (!headerLine.empty()) {
-            dosio::PrintString(headerLine);
-            r = dosio::PrintNewLine();
+            r = LabelLine(headerLine);
             ++state.labelLines;
         }
     }
-    if (!newLabel && state.labelLines % n == 0) {
+    if (!newLabel && state.labelLines % state.linesPerLabel == 0) {
         // The label is full: the line is left out.
         Sounds::ErrorBeep();
     } else {
-        dosio::PrintString(Wstring::Str(entry.description).view());
-        r = dosio::PrintNewLine();
+        r = LabelLine(std::string_view(entry.description, param::kDescriptionWidth));
         ++state.labelLines;
     }
     if (r == IoResult::noPaper) return AskPrinterOffLine();
