@@ -207,6 +207,19 @@ void HoldMessage(std::string_view text) {
     misc::ShowMessage(MessageArea::MessageLine, " ");
 }
 
+// The printer answers ready, or does so after the user has had a key's
+// time to switch it on; false when it still does not.
+bool Reachable(bool (*ready)()) {
+    if (ready()) return true;
+    misc::ShowMessage(MessageArea::HintLine, "Unable to access printer.");
+    misc::ShowMessage(MessageArea::MessageLine, "Press the Space Bar to continue.");
+    Menu::WaitKey();
+    if (!ready()) return false;
+    misc::ShowMessage(MessageArea::HintLine, " ");
+    misc::ShowMessage(MessageArea::MessageLine, " ");
+    return true;
+}
+
 // "First label on the sheet (1-NN): " in the message line, prefilled 1:
 // ENTER takes a number from 1 to NN, another beeps; ESC asks whether the
 // output is to be cancelled. False when it is.
@@ -374,14 +387,7 @@ bool CheckPrinter(const Job::Job& job) {
     if (state.onSheet) {
         // The labels go to the printer as one document at the end: nothing
         // is sent now, the destination is only looked at.
-        if (dosio::PrinterStatus() != IoResult::ok) {
-            misc::ShowMessage(MessageArea::HintLine, "Unable to access printer.");
-            misc::ShowMessage(MessageArea::MessageLine, "Press the Space Bar to continue.");
-            Menu::WaitKey();
-            if (dosio::PrinterStatus() != IoResult::ok) return false;
-            misc::ShowMessage(MessageArea::HintLine, " ");
-            misc::ShowMessage(MessageArea::MessageLine, " ");
-        }
+        if (!Reachable([] { return dosio::PrinterStatus() == IoResult::ok; })) return false;
         std::string error;
         if (!LabelSheet::Begin(state.sheet, SheetLines(job), static_cast<int>(state.firstLabel) - 1, error)) {
             HoldMessage(error);
@@ -389,14 +395,7 @@ bool CheckPrinter(const Job::Job& job) {
         }
         return true;
     }
-    if (!dosio::PrinterReady()) {
-        misc::ShowMessage(MessageArea::HintLine, "Unable to access printer.");
-        misc::ShowMessage(MessageArea::MessageLine, "Press the Space Bar to continue.");
-        Menu::WaitKey();
-        if (!dosio::PrinterReady()) return false;
-        misc::ShowMessage(MessageArea::HintLine, " ");
-        misc::ShowMessage(MessageArea::MessageLine, " ");
-    }
+    if (!Reachable(dosio::PrinterReady)) return false;
     if (state.smallPrint) SendCodes(kSmallPrintOn);
     return true;
 }
