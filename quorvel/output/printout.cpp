@@ -197,16 +197,6 @@ bool OptionsBar(std::span<const Menu::MenuItem> items, Own own) {
     }
 }
 
-// A message that stays until a key is pressed (the command ends after it).
-void HoldMessage(std::string_view text) {
-    Sounds::ErrorBeep();
-    misc::ShowMessage(MessageArea::MessageLine, text);
-    misc::ShowMessage(MessageArea::HintLine, "            Press Any Key to continue.");
-    Menu::WaitKey();
-    misc::ShowMessage(MessageArea::HintLine, " ");
-    misc::ShowMessage(MessageArea::MessageLine, " ");
-}
-
 // The printer answers ready, or does so after the user has had a key's
 // time to switch it on; false when it still does not.
 bool Reachable(bool (*ready)()) {
@@ -269,7 +259,7 @@ bool SheetOptions() {
     if (name.empty()) return true;
     std::string error;
     if (!LabelTemplate::Find(name, state.sheet, error)) {
-        HoldMessage(error);
+        Job::HoldMessage(error);
         return false;
     }
     if (!AskFirstLabel(static_cast<unsigned>(state.sheet.Count()))) return false;
@@ -390,7 +380,7 @@ bool CheckPrinter(const Job::Job& job) {
         if (!Reachable([] { return dosio::PrinterStatus() == IoResult::ok; })) return false;
         std::string error;
         if (!LabelSheet::Begin(state.sheet, SheetLines(job), static_cast<int>(state.firstLabel) - 1, error)) {
-            HoldMessage(error);
+            Job::HoldMessage(error);
             return false;
         }
         return true;
