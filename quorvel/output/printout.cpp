@@ -274,24 +274,27 @@ int SheetLines(const Job::Job& job) {
     return job.includeFileNoAndSection && n < 2 ? 2 : n;
 }
 
-// A new label. On the label printer the rest of the label before is fed
-// out, then the gap between labels; on a sheet the next cell is taken. The
-// lines are counted alike, so that a line beyond the label's height is
-// dropped alike. The result of the last line end printed.
-IoResult BeginLabel() {
-    const unsigned n = state.linesPerLabel;
-    if (state.onSheet) {
-        state.labelLines += (n - state.labelLines % n) % n;
-        LabelSheet::NewLabel();
-        return IoResult::ok;
-    }
+// The label printer feeds out the rest of the label being filled, then
+// the gap after it; the result of the last line end.
+IoResult FeedLabelOut() {
     IoResult r = IoResult::ok;
-    while (state.labelLines % n != 0) {
+    while (state.labelLines % state.linesPerLabel != 0) {
         r = dosio::PrintNewLine();
         ++state.labelLines;
     }
     if (state.labelLines > 0) r = dosio::PrintNewLine();  // the gap between labels
     return r;
+}
+
+// A new label: the one before fed out of the label printer, or on a sheet
+// the next cell taken. The lines are counted alike, so that a line beyond
+// the label's height is dropped alike.
+IoResult BeginLabel() {
+    if (!state.onSheet) return FeedLabelOut();
+    const unsigned n = state.linesPerLabel;
+    state.labelLines += (n - state.labelLines % n) % n;
+    LabelSheet::NewLabel();
+    return IoResult::ok;
 }
 
 // One line of a label (its bytes, up to a NUL on the printer): printed, or
@@ -513,15 +516,10 @@ void EndPrinting(const Job::Job& job) {
         EndSheet();
         return;
     }
-    if (job.mode == 'L' && state.labelLines > 0) {
-        while (state.labelLines % state.linesPerLabel != 0) {
-            dosio::PrintNewLine();
-            ++state.labelLines;
-        }
-        dosio::PrintNewLine();
-    } else {
+    if (job.mode == 'L' && state.labelLines > 0)
+        FeedLabelOut();
+    else
         PageEnd();
-    }
     EndJob(false);
 }
 
