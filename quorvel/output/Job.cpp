@@ -1,6 +1,7 @@
 #include "output/Job.h"
 
 #include "toolkit/Menu.h"
+#include "toolkit/Sounds.h"
 #include "toolkit/misc.h"
 
 namespace Job {
@@ -10,6 +11,14 @@ bool CancelOutput() {
     if (Menu::YesNoKey()) return true;
     misc::ShowMessage(misc::MessageArea::MessageLine, " ");
     return false;
+}
+
+void HoldMessage(std::string_view text) {
+    Sounds::ErrorBeep();
+    misc::ShowMessage(misc::MessageArea::MessageLine, text);
+    misc::ShowMessage(misc::MessageArea::HintLine, "            Press Any Key to continue.");
+    Menu::WaitKey();
+    misc::ShowMessage(misc::MessageArea::HintLine, " ");
 }
 
 }  // namespace Job

@@ -49,4 +49,9 @@ inline std::string_view FrameLabelText(const Job& job) { return {job.frameLabel,
 // "Cancel this output (y/n)?": true when the user ends the command.
 bool CancelOutput();
 
+// A failure of the job, with a beep, held in the message line until a key
+// is pressed: the main menu clears the screen right after the command, so
+// the user would otherwise never see it.
+void HoldMessage(std::string_view text);
+
 }  // namespace Job

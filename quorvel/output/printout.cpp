@@ -197,14 +197,17 @@ bool OptionsBar(std::span<const Menu::MenuItem> items, Own own) {
     }
 }
 
-// A message that stays until a key is pressed (the command ends after it).
-void HoldMessage(std::string_view text) {
-    Sounds::ErrorBeep();
-    misc::ShowMessage(MessageArea::MessageLine, text);
-    misc::ShowMessage(MessageArea::HintLine, "            Press Any Key to continue.");
+// The printer answers ready, or does so after the user has had a key's
+// time to switch it on; false when it still does not.
+bool Reachable(bool (*ready)()) {
+    if (ready()) return true;
+    misc::ShowMessage(MessageArea::HintLine, "Unable to access printer.");
+    misc::ShowMessage(MessageArea::MessageLine, "Press the Space Bar to continue.");
     Menu::WaitKey();
+    if (!ready()) return false;
     misc::ShowMessage(MessageArea::HintLine, " ");
     misc::ShowMessage(MessageArea::MessageLine, " ");
+    return true;
 }
 
 // "First label on the sheet (1-NN): " in the message line, prefilled 1:
@@ -256,7 +259,7 @@ bool SheetOptions() {
     if (name.empty()) return true;
     std::string error;
     if (!LabelTemplate::Find(name, state.sheet, error)) {
-        HoldMessage(error);
+        Job::HoldMessage(error);
         return false;
     }
     if (!AskFirstLabel(static_cast<unsigned>(state.sheet.Count()))) return false;
@@ -269,6 +272,40 @@ bool SheetOptions() {
 int SheetLines(const Job::Job& job) {
     const int n = static_cast<int>(state.linesPerLabel);
     return job.includeFileNoAndSection && n < 2 ? 2 : n;
+}
+
+// The label printer feeds out the rest of the label being filled, then
+// the gap after it; the result of the last line end.
+IoResult FeedLabelOut() {
+    IoResult r = IoResult::ok;
+    while (state.labelLines % state.linesPerLabel != 0) {
+        r = dosio::PrintNewLine();
+        ++state.labelLines;
+    }
+    if (state.labelLines > 0) r = dosio::PrintNewLine();  // the gap between labels
+    return r;
+}
+
+// A new label: the one before fed out of the label printer, or on a sheet
+// the next cell taken. The lines are counted alike, so that a line beyond
+// the label's height is dropped alike.
+IoResult BeginLabel() {
+    if (!state.onSheet) return FeedLabelOut();
+    const unsigned n = state.linesPerLabel;
+    state.labelLines += (n - state.labelLines % n) % n;
+    LabelSheet::NewLabel();
+    return IoResult::ok;
+}
+
+// One line of a label (its bytes, up to a NUL on the printer): printed, or
+// drawn in the sheet's cell.
+IoResult LabelLine(std::string_view text) {
+    if (state.onSheet) {
+        LabelSheet::AddLine(text);
+        return IoResult::ok;
+    }
+    dosio::PrintString(Wstring::Str(text).view());
+    return dosio::PrintNewLine();
 }
 
 }  // namespace
@@ -343,29 +380,15 @@ bool CheckPrinter(const Job::Job& job) {
     if (state.onSheet) {
         // The labels go to the printer as one document at the end: nothing
         // is sent now, the destination is only looked at.
-        if (dosio::PrinterStatus() != IoResult::ok) {
-            misc::ShowMessage(MessageArea::HintLine, "Unable to access printer.");
-            misc::ShowMessage(MessageArea::MessageLine, "Press the Space Bar to continue.");
-            Menu::WaitKey();
-            if (dosio::PrinterStatus() != IoResult::ok) return false;
-            misc::ShowMessage(MessageArea::HintLine, " ");
-            misc::ShowMessage(MessageArea::MessageLine, " ");
-        }
+        if (!Reachable([] { return dosio::PrinterStatus() == IoResult::ok; })) return false;
         std::string error;
         if (!LabelSheet::Begin(state.sheet, SheetLines(job), static_cast<int>(state.firstLabel) - 1, error)) {
-            HoldMessage(error);
+            Job::HoldMessage(error);
             return false;
         }
         return true;
     }
-    if (!dosio::PrinterReady()) {
-        misc::ShowMessage(MessageArea::HintLine, "Unable to access printer.");
-        misc::ShowMessage(MessageArea::MessageLine, "Press the Space Bar to continue.");
-        Menu::WaitKey();
-        if (!dosio::PrinterReady()) return false;
-        misc::ShowMessage(MessageArea::HintLine, " ");
-        misc::ShowMessage(MessageArea::MessageLine, " ");
-    }
+    if (!Reachable(dosio::PrinterReady)) return false;
     if (state.smallPrint) SendCodes(kSmallPrintOn);
     return true;
 }
@@ -384,51 +407,22 @@ bool PrintReportLine(const Job::Job& job, const param::Entry& entry, bool groupC
     return PrintedLine(&entry);
 }
 
-// A label line on the sheet: the lines are counted as on the label printer,
-// so that a line beyond the label's height is dropped alike.
-static bool SheetLabelLine(const param::Entry& entry, bool newLabel, std::string_view headerLine) {
-    const unsigned n = state.linesPerLabel;
-    if (newLabel) {
-        state.labelLines += (n - state.labelLines % n) % n;
-        LabelSheet::NewLabel();
-        if (!headerLine.empty()) {
-            LabelSheet::AddLine(headerLine);
-            ++state.labelLines;
-        }
-    }
-    if (!newLabel && state.labelLines % n == 0) {
-        Sounds::ErrorBeep();
-    } else {
-        LabelSheet::AddLine(std::string_view(entry.description, param::kDescriptionWidth));
-        ++state.labelLines;
-    }
-    return true;
-}
-
 bool PrintLabelLine(const param::Entry& entry, bool newLabel, std::string_view headerLine) {
     if (PauseCheck()) return false;
     if (state.labelLines == 0) misc::ShowMessage(MessageArea::MessageLine, " ");
-    const unsigned n = state.linesPerLabel;
-    if (state.onSheet) return SheetLabelLine(entry, newLabel, headerLine);
     IoResult r = IoResult::ok;
     if (newLabel) {
-        while (state.labelLines % n != 0) {
-            r = dosio::PrintNewLine();
-            ++state.labelLines;
-        }
-        if (state.labelLines > 0) r = dosio::PrintNewLine();  // the gap between labels
+        r = BeginLabel();
         if (!headerLine.empty()) {
-            dosio::PrintString(headerLine);
-            r = dosio::PrintNewLine();
+            r = LabelLine(headerLine);
             ++state.labelLines;
         }
     }
-    if (!newLabel && state.labelLines % n == 0) {
+    if (!newLabel && state.labelLines % state.linesPerLabel == 0) {
         // The label is full: the line is left out.
         Sounds::ErrorBeep();
     } else {
-        dosio::PrintString(Wstring::Str(entry.description).view());
-        r = dosio::PrintNewLine();
+        r = LabelLine(std::string_view(entry.description, param::kDescriptionWidth));
         ++state.labelLines;
     }
     if (r == IoResult::noPaper) return AskPrinterOffLine();
@@ -522,15 +516,10 @@ void EndPrinting(const Job::Job& job) {
         EndSheet();
         return;
     }
-    if (job.mode == 'L' && state.labelLines > 0) {
-        while (state.labelLines % state.linesPerLabel != 0) {
-            dosio::PrintNewLine();
-            ++state.labelLines;
-        }
-        dosio::PrintNewLine();
-    } else {
+    if (job.mode == 'L' && state.labelLines > 0)
+        FeedLabelOut();
+    else
         PageEnd();
-    }
     EndJob(false);
 }
 

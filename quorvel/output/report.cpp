@@ -14,7 +14,6 @@
 #include "store/FilePrompt.h"
 #include "toolkit/Menu.h"
 #include "toolkit/Place.h"
-#include "toolkit/Sounds.h"
 #include "toolkit/Wstring.h"
 #include "toolkit/info.h"
 #include "toolkit/misc.h"
@@ -24,17 +23,6 @@ namespace {
 
 using dosio::IoResult;
 using misc::MessageArea;
-
-// A failure stays on the screen until a key is pressed: the main menu
-// clears the screen right after the report, so the user would otherwise
-// never see it.
-void HoldMessage(std::string_view text) {
-    Sounds::ErrorBeep();
-    misc::ShowMessage(MessageArea::MessageLine, text);
-    misc::ShowMessage(MessageArea::HintLine, "            Press Any Key to continue.");
-    Menu::WaitKey();
-    misc::ShowMessage(MessageArea::HintLine, " ");
-}
 
 // A group change before the entry: the last written entry has another
 // File # (or, by Section, another Section).
@@ -89,13 +77,13 @@ void EndDestination(const Job::Job& job, bool cancelled) {
     if (job.destination == 'F' && ReportFile::IsOpen()) {
         ReportFile::End();
         if (ReportFile::Failure() != IoResult::ok)
-            HoldMessage(std::string(ReportFile::Cause(ReportFile::Failure())) + ": the report file is incomplete.");
+            Job::HoldMessage(std::string(ReportFile::Cause(ReportFile::Failure())) + ": the report file is incomplete.");
     } else if (job.destination == 'P') {
         if (cancelled)
             printout::ResetPrinter();
         else
             printout::EndPrinting(job);
-        if (!printout::Failure().empty()) HoldMessage(printout::Failure());
+        if (!printout::Failure().empty()) Job::HoldMessage(printout::Failure());
     }
 }
 
@@ -160,7 +148,7 @@ bool AskOutputFile() {
     }
     if (r != IoResult::ok) {
         // Refused without a word the user would find no file and no reason.
-        HoldMessage(std::string(ReportFile::Cause(r)) + ": the file cannot be written.");
+        Job::HoldMessage(std::string(ReportFile::Cause(r)) + ": the file cannot be written.");
         return false;
     }
     return true;
