@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "Classes.h"
 #include "Fields.h"
 #include "Numbers.h"
 #include "Records.h"
@@ -24,7 +25,6 @@ constexpr std::size_t ClassNumberWidth = 3;  // typed; the field has one blank m
 constexpr std::size_t ServingsWidth = sizeof(Records::RecipeRecord::servings);
 constexpr std::size_t QuantityWidth = 6, MeasureWidth = 6, IngredientWidth = 18;
 constexpr std::size_t LineWidth = 75;
-constexpr float AllClasses = 99;  // the lists take class 99 for "ALL"
 
 // The measures that may follow an amount, in lower case, without a final
 // dot. A word outside the list stays in the ingredient.
@@ -343,10 +343,10 @@ struct ClassBook {
       if (v > highest && v < 1000) highest = std::floor(v);
     }
     for (float v = highest + 1; v < 1000; ++v) {
-      if (v != AllClasses && !InUse(v)) return Trim(Numbers::NumberToText(v));
+      if (v != Classes::AllClasses && !InUse(v)) return Trim(Numbers::NumberToText(v));
     }
     for (float v = 1; v < 1000; ++v) {
-      if (v != AllClasses && !InUse(v)) return Trim(Numbers::NumberToText(v));
+      if (v != Classes::AllClasses && !InUse(v)) return Trim(Numbers::NumberToText(v));
     }
     return "";
   }
