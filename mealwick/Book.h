@@ -46,6 +46,10 @@ struct Contents {
 // 0 to 99, a file shorter than its count says).
 bool Read(Contents& contents, std::string& error);
 
+// The first entry whose number reads as value, as the program looks a class
+// up; nullptr when none does.
+const ClassEntry* FindClass(const std::vector<ClassEntry>& entries, float value);
+
 // A field of a record as UTF-8 text: code page 437 turned into Unicode,
 // trailing blanks and zero bytes dropped (leading blanks stay).
 std::string Utf8(std::string_view field);

@@ -326,9 +326,7 @@ struct ClassBook {
   // Whether the number may not be kept for a class of list: one on file
   // carries it, or one made from another list.
   bool Taken(float value, int list) const {
-    for (const Book::ClassEntry& e : onFile) {
-      if (Numbers::NumberFromText(e.number) == value) return true;
-    }
+    if (Book::FindClass(onFile, value) != nullptr) return true;
     for (const Made& m : made) {
       if ((m.list != list || list < 0) && Numbers::NumberFromText(m.entry.number) == value) return true;
     }
@@ -397,9 +395,7 @@ struct ClassBook {
     if (!number.empty() && !list.empty()) {
       const int id = ListId(list);
       const float wanted = Numbers::NumberFromText(number);
-      for (const Book::ClassEntry& e : list) {
-        if (Numbers::NumberFromText(e.number) == wanted) return FromList(e, id, value);
-      }
+      if (const Book::ClassEntry* e = Book::FindClass(list, wanted)) return FromList(*e, id, value);
     }
     if (Trim(name).empty()) return std::string("it has no ") + word;
     if (auto v = OnFile(name)) {
