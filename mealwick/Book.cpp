@@ -94,14 +94,8 @@ Recipe RecipeOf(const Contents& c, int n, const Records::RecipeRecord& record,
   r.name = Utf8(Fields::Text(record.name));
   r.classValue = Numbers::NumberFromText(Fields::Text(record.classNumber));
   r.subClassValue = Numbers::NumberFromText(Fields::Text(record.subClassNumber));
-  if (const ClassEntry* e = FindClass(c.classes, r.classValue)) {
-    r.className = e->name;
-    r.classNumber = e->number;
-  }
-  if (const ClassEntry* e = FindClass(c.subClasses, r.subClassValue)) {
-    r.subClassName = e->name;
-    r.subClassNumber = e->number;
-  }
+  if (const ClassEntry* e = FindClass(c.classes, r.classValue)) r.className = e->name;
+  if (const ClassEntry* e = FindClass(c.subClasses, r.subClassValue)) r.subClassName = e->name;
   r.servings = Utf8(Fields::Text(record.servings));
   r.servingsValue = Numbers::NumberFromText(Fields::Text(record.servings));
   const Records::IngredientLines lines = Records::Unpack(ingredients);

@@ -29,7 +29,6 @@ struct Recipe {
   std::string name;
   float classValue = 0, subClassValue = 0;
   std::string className, subClassName;  // empty when no record carries the number
-  std::string classNumber, subClassNumber;  // as typed in the class record found
   std::string servings;  // the servings field as stored (without trailing blanks)
   float servingsValue = 0;
   std::vector<Line> lines;  // up to the first line without a quantity
