@@ -300,7 +300,6 @@ Import::Incoming Recipe(const std::vector<std::string_view>& block, const std::s
 }
 
 bool IsUtf8(const std::string& s) {
-  std::string out, bad;
   for (std::size_t i = 0; i < s.size();) {
     const auto b = static_cast<unsigned char>(s[i]);
     std::size_t len = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
