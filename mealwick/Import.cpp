@@ -83,6 +83,29 @@ std::size_t AmountLength(std::string_view word) {
   return i;
 }
 
+// The code point of the UTF-8 sequence at s[i] and its length in bytes; 0
+// when the bytes there are no whole sequence.
+std::size_t CodePointAt(std::string_view s, std::size_t i, char32_t& ch) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  std::size_t len = 0;
+  if (b < 0x80) {
+    ch = b, len = 1;
+  } else if ((b & 0xE0) == 0xC0) {
+    ch = b & 0x1F, len = 2;
+  } else if ((b & 0xF0) == 0xE0) {
+    ch = b & 0x0F, len = 3;
+  } else if ((b & 0xF8) == 0xF0) {
+    ch = b & 0x07, len = 4;
+  }
+  if (len == 0 || i + len > s.size()) return 0;
+  for (std::size_t k = 1; k < len; ++k) {
+    const auto c = static_cast<unsigned char>(s[i + k]);
+    if ((c & 0xC0) != 0x80) return 0;
+    ch = (ch << 6) | (c & 0x3F);
+  }
+  return len;
+}
+
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // The words of a text with where each starts.
@@ -456,27 +479,11 @@ std::string Plural(std::size_t n, const char* one, const char* many) {
 bool ToCp437(std::string_view s, std::string& out, std::string& bad) {
   out.clear();
   for (std::size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
     char32_t ch = 0;
-    std::size_t len = 0;
-    if (b < 0x80) {
-      ch = b, len = 1;
-    } else if ((b & 0xE0) == 0xC0) {
-      ch = b & 0x1F, len = 2;
-    } else if ((b & 0xF0) == 0xE0) {
-      ch = b & 0x0F, len = 3;
-    } else if ((b & 0xF8) == 0xF0) {
-      ch = b & 0x07, len = 4;
-    }
-    bool ok = len > 0 && i + len <= s.size();
-    for (std::size_t k = 1; ok && k < len; ++k) {
-      const auto c = static_cast<unsigned char>(s[i + k]);
-      ok = (c & 0xC0) == 0x80;
-      ch = (ch << 6) | (c & 0x3F);
-    }
-    if (!ok) {
+    const std::size_t len = CodePointAt(s, i, ch);
+    if (len == 0) {
       char hex[8];
-      std::snprintf(hex, sizeof hex, "0x%02X", b);
+      std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(s[i]));
       bad = std::string("the byte ") + hex + " (no UTF-8)";
       return false;
     }
@@ -489,6 +496,15 @@ bool ToCp437(std::string_view s, std::string& out, std::string& bad) {
     }
     out += static_cast<char>(cp);
     i += len;
+  }
+  return true;
+}
+
+bool IsUtf8(std::string_view s) {
+  char32_t ch = 0;
+  for (std::size_t i = 0, len = 0; i < s.size(); i += len) {
+    len = CodePointAt(s, i, ch);
+    if (len == 0) return false;
   }
   return true;
 }
