@@ -87,14 +87,6 @@ bool Classes(const std::optional<std::string>& bytes, int count, std::vector<Cla
   return true;
 }
 
-// The first record whose number reads as value, as the program looks it up.
-const ClassEntry* Find(const std::vector<ClassEntry>& entries, float value) {
-  for (const ClassEntry& e : entries) {
-    if (Numbers::NumberFromText(e.number) == value) return &e;
-  }
-  return nullptr;
-}
-
 Recipe RecipeOf(const Contents& c, int n, const Records::RecipeRecord& record,
                 const Records::IngredientRecord& ingredients) {
   Recipe r;
@@ -102,14 +94,8 @@ Recipe RecipeOf(const Contents& c, int n, const Records::RecipeRecord& record,
   r.name = Utf8(Fields::Text(record.name));
   r.classValue = Numbers::NumberFromText(Fields::Text(record.classNumber));
   r.subClassValue = Numbers::NumberFromText(Fields::Text(record.subClassNumber));
-  if (const ClassEntry* e = Find(c.classes, r.classValue)) {
-    r.className = e->name;
-    r.classNumber = e->number;
-  }
-  if (const ClassEntry* e = Find(c.subClasses, r.subClassValue)) {
-    r.subClassName = e->name;
-    r.subClassNumber = e->number;
-  }
+  if (const ClassEntry* e = FindClass(c.classes, r.classValue)) r.className = e->name;
+  if (const ClassEntry* e = FindClass(c.subClasses, r.subClassValue)) r.subClassName = e->name;
   r.servings = Utf8(Fields::Text(record.servings));
   r.servingsValue = Numbers::NumberFromText(Fields::Text(record.servings));
   const Records::IngredientLines lines = Records::Unpack(ingredients);
@@ -124,6 +110,13 @@ Recipe RecipeOf(const Contents& c, int n, const Records::RecipeRecord& record,
 }
 
 }  // namespace
+
+const ClassEntry* FindClass(const std::vector<ClassEntry>& entries, float value) {
+  for (const ClassEntry& e : entries) {
+    if (Numbers::NumberFromText(e.number) == value) return &e;
+  }
+  return nullptr;
+}
 
 std::string Utf8(std::string_view field) {
   std::size_t end = field.size();

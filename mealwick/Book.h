@@ -29,7 +29,6 @@ struct Recipe {
   std::string name;
   float classValue = 0, subClassValue = 0;
   std::string className, subClassName;  // empty when no record carries the number
-  std::string classNumber, subClassNumber;  // as typed in the class record found
   std::string servings;  // the servings field as stored (without trailing blanks)
   float servingsValue = 0;
   std::vector<Line> lines;  // up to the first line without a quantity
@@ -45,6 +44,10 @@ struct Contents {
 // recipe files are missing or damaged (a count that is no whole number from
 // 0 to 99, a file shorter than its count says).
 bool Read(Contents& contents, std::string& error);
+
+// The first entry whose number reads as value, as the program looks a class
+// up; nullptr when none does.
+const ClassEntry* FindClass(const std::vector<ClassEntry>& entries, float value);
 
 // A field of a record as UTF-8 text: code page 437 turned into Unicode,
 // trailing blanks and zero bytes dropped (leading blanks stay).

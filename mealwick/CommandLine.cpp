@@ -57,7 +57,7 @@ const char* const help =
     "                     (piped unchanged), text:|command or text:FILE (as UTF-8\n"
     "                     text), pdf:|command or pdf:FILE (as PDF pages); not\n"
     "                     set: the default CUPS printer, as PDF, through lp\n"
-    "  MEALWICK_PAPER      the paper of PDF pages: a4, letter, legal, WxHmm; not\n"
+    "  MEALWICK_PAPER     the paper of PDF pages: a4, letter, legal, WxHmm; not\n"
     "                     set: the CUPS printer's, /etc/papersize, else A4\n"
     "  TERM               the terminal type; an unknown one, or one that cannot\n"
     "                     place the cursor (dumb), is refused\n"

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "Classes.h"
 #include "Fields.h"
 #include "Numbers.h"
 #include "Records.h"
@@ -24,7 +25,6 @@ constexpr std::size_t ClassNumberWidth = 3;  // typed; the field has one blank m
 constexpr std::size_t ServingsWidth = sizeof(Records::RecipeRecord::servings);
 constexpr std::size_t QuantityWidth = 6, MeasureWidth = 6, IngredientWidth = 18;
 constexpr std::size_t LineWidth = 75;
-constexpr float AllClasses = 99;  // the lists take class 99 for "ALL"
 
 // The measures that may follow an amount, in lower case, without a final
 // dot. A word outside the list stays in the ingredient.
@@ -81,6 +81,29 @@ std::size_t AmountLength(std::string_view word) {
   }
   if (i < word.size() && StartsWithFraction(word.substr(i))) i += static_cast<unsigned char>(word[i]) == 0xC2 ? 2 : 3;
   return i;
+}
+
+// The code point of the UTF-8 sequence at s[i] and its length in bytes; 0
+// when the bytes there are no whole sequence.
+std::size_t CodePointAt(std::string_view s, std::size_t i, char32_t& ch) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  std::size_t len = 0;
+  if (b < 0x80) {
+    ch = b, len = 1;
+  } else if ((b & 0xE0) == 0xC0) {
+    ch = b & 0x1F, len = 2;
+  } else if ((b & 0xF0) == 0xE0) {
+    ch = b & 0x0F, len = 3;
+  } else if ((b & 0xF8) == 0xF0) {
+    ch = b & 0x07, len = 4;
+  }
+  if (len == 0 || i + len > s.size()) return 0;
+  for (std::size_t k = 1; k < len; ++k) {
+    const auto c = static_cast<unsigned char>(s[i + k]);
+    if ((c & 0xC0) != 0x80) return 0;
+    ch = (ch << 6) | (c & 0x3F);
+  }
+  return len;
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -326,9 +349,7 @@ struct ClassBook {
   // Whether the number may not be kept for a class of list: one on file
   // carries it, or one made from another list.
   bool Taken(float value, int list) const {
-    for (const Book::ClassEntry& e : onFile) {
-      if (Numbers::NumberFromText(e.number) == value) return true;
-    }
+    if (Book::FindClass(onFile, value) != nullptr) return true;
     for (const Made& m : made) {
       if ((m.list != list || list < 0) && Numbers::NumberFromText(m.entry.number) == value) return true;
     }
@@ -343,10 +364,10 @@ struct ClassBook {
       if (v > highest && v < 1000) highest = std::floor(v);
     }
     for (float v = highest + 1; v < 1000; ++v) {
-      if (v != AllClasses && !InUse(v)) return Trim(Numbers::NumberToText(v));
+      if (v != Classes::AllClasses && !InUse(v)) return Trim(Numbers::NumberToText(v));
     }
     for (float v = 1; v < 1000; ++v) {
-      if (v != AllClasses && !InUse(v)) return Trim(Numbers::NumberToText(v));
+      if (v != Classes::AllClasses && !InUse(v)) return Trim(Numbers::NumberToText(v));
     }
     return "";
   }
@@ -397,9 +418,7 @@ struct ClassBook {
     if (!number.empty() && !list.empty()) {
       const int id = ListId(list);
       const float wanted = Numbers::NumberFromText(number);
-      for (const Book::ClassEntry& e : list) {
-        if (Numbers::NumberFromText(e.number) == wanted) return FromList(e, id, value);
-      }
+      if (const Book::ClassEntry* e = Book::FindClass(list, wanted)) return FromList(*e, id, value);
     }
     if (Trim(name).empty()) return std::string("it has no ") + word;
     if (auto v = OnFile(name)) {
@@ -460,27 +479,11 @@ std::string Plural(std::size_t n, const char* one, const char* many) {
 bool ToCp437(std::string_view s, std::string& out, std::string& bad) {
   out.clear();
   for (std::size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
     char32_t ch = 0;
-    std::size_t len = 0;
-    if (b < 0x80) {
-      ch = b, len = 1;
-    } else if ((b & 0xE0) == 0xC0) {
-      ch = b & 0x1F, len = 2;
-    } else if ((b & 0xF0) == 0xE0) {
-      ch = b & 0x0F, len = 3;
-    } else if ((b & 0xF8) == 0xF0) {
-      ch = b & 0x07, len = 4;
-    }
-    bool ok = len > 0 && i + len <= s.size();
-    for (std::size_t k = 1; ok && k < len; ++k) {
-      const auto c = static_cast<unsigned char>(s[i + k]);
-      ok = (c & 0xC0) == 0x80;
-      ch = (ch << 6) | (c & 0x3F);
-    }
-    if (!ok) {
+    const std::size_t len = CodePointAt(s, i, ch);
+    if (len == 0) {
       char hex[8];
-      std::snprintf(hex, sizeof hex, "0x%02X", b);
+      std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(s[i]));
       bad = std::string("the byte ") + hex + " (no UTF-8)";
       return false;
     }
@@ -493,6 +496,15 @@ bool ToCp437(std::string_view s, std::string& out, std::string& bad) {
     }
     out += static_cast<char>(cp);
     i += len;
+  }
+  return true;
+}
+
+bool IsUtf8(std::string_view s) {
+  char32_t ch = 0;
+  for (std::size_t i = 0, len = 0; i < s.size(); i += len) {
+    len = CodePointAt(s, i, ch);
+    if (len == 0) return false;
   }
   return true;
 }

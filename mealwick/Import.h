@@ -69,4 +69,7 @@ bool LayOut(const std::vector<std::string>& steps, std::vector<std::string>& lin
 // code page 437 form (or a malformed byte) in bad.
 bool ToCp437(std::string_view utf8, std::string& out, std::string& bad);
 
+// Whether the bytes are UTF-8 throughout (each a whole sequence).
+bool IsUtf8(std::string_view text);
+
 }  // namespace Import

@@ -230,10 +230,8 @@ bool Exact(const Json& m, Import::Incoming& r) {
     if (!Trimmed(line).empty()) steps.push_back(Trimmed(line));
   }
   const auto named = [](const std::vector<Book::ClassEntry>& list, const std::string& number) {
-    for (const Book::ClassEntry& c : list) {
-      if (Numbers::NumberFromText(c.number) == Numbers::NumberFromText(number)) return Trimmed(c.name);
-    }
-    return std::string();
+    const Book::ClassEntry* c = Book::FindClass(list, Numbers::NumberFromText(number));
+    return c != nullptr ? Trimmed(c->name) : std::string();
   };
   const double servings = std::max(0, Numbers::RecordNumber(Numbers::NumberFromText(e.servingsField)));
   if (joined != r.ingredientTexts || steps != r.instructions || named(e.classes, e.classNumber) != r.className ||

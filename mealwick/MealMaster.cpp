@@ -299,20 +299,6 @@ Import::Incoming Recipe(const std::vector<std::string_view>& block, const std::s
   return r;
 }
 
-bool IsUtf8(const std::string& s) {
-  std::string out, bad;
-  for (std::size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    std::size_t len = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
-    if (len == 0 || i + len > s.size()) return false;
-    for (std::size_t k = 1; k < len; ++k) {
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    }
-    i += len;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string Text(const Book::Recipe& r) {
@@ -393,7 +379,7 @@ void ReadFile(const std::string& path, Import::Batch& batch) {
     return;
   }
   std::string text = bytes.str();
-  if (!IsUtf8(text)) {
+  if (!Import::IsUtf8(text)) {
     // An old file from DOS: code page 437.
     std::string utf8;
     for (char c : text) {

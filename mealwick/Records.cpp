@@ -176,35 +176,11 @@ bool WriteClass(ClassKind kind, int n, const ClassRecord& record) {
 }
 
 bool AddRecipe(const RecipeRecord& recipe, const IngredientRecord& ingredients) {
-  const float oldCount = counts.recipes;
-  const int n = Numbers::RecordNumber(oldCount) + 1;
-  Undoing save;
-  if (save.Write(files.recipes, n, recipe) && save.Write(files.ingredients, n, ingredients)) {
-    SetRecipeCount(static_cast<float>(n));
-    if (WriteCountRecord()) return true;
-    SetRecipeCount(oldCount);
-  }
-  save.UndoAll();
-  return false;
+  return AddMany({}, {}, {{recipe, ingredients}});
 }
 
 bool AddClasses(ClassKind kind, const std::vector<ClassRecord>& records) {
-  const float oldCount = ClassCount(kind);
-  Undoing save;
-  float count = oldCount;
-  for (const ClassRecord& record : records) {
-    count += 1;
-    if (!save.Write(ClassFile(kind), Numbers::RecordNumber(count), record)) {
-      save.UndoAll();
-      return false;
-    }
-  }
-  // The count field keeps the bytes that were read when nothing was added.
-  if (!records.empty()) SetCount(kind, count);
-  if (WriteCountRecord()) return true;
-  SetCount(kind, oldCount);
-  save.UndoAll();
-  return false;
+  return kind == ClassKind::Class ? AddMany(records, {}, {}) : AddMany({}, records, {});
 }
 
 bool AddMany(const std::vector<ClassRecord>& classes, const std::vector<ClassRecord>& subClasses,
@@ -222,9 +198,13 @@ bool AddMany(const std::vector<ClassRecord>& classes, const std::vector<ClassRec
     subClassCount += 1;
     ok = ok && save.Write(files.subClasses, Numbers::RecordNumber(subClassCount), record);
   }
+  // A new recipe is record n, one past the last counted, and the count
+  // becomes n: a whole number, which its 3-character field holds exactly
+  // (a count of 2.5 plus one, ' 3.5', would be cut to ' 3.' and leave
+  // recipe 4 uncounted).
   for (const NewRecipe& r : recipes) {
-    recipeCount += 1;
-    const int n = Numbers::RecordNumber(recipeCount);
+    const int n = Numbers::RecordNumber(recipeCount) + 1;
+    recipeCount = static_cast<float>(n);
     ok = ok && save.Write(files.recipes, n, r.recipe) && save.Write(files.ingredients, n, r.ingredients);
   }
   if (ok) {

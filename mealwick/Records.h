@@ -75,9 +75,10 @@ bool WriteClass(ClassKind kind, int n, const ClassRecord& record);
 bool AddRecipe(const RecipeRecord& recipe, const IngredientRecord& ingredients);
 // New class (or sub-class) records after those counted, then the count.
 bool AddClasses(ClassKind kind, const std::vector<ClassRecord>& records);
-// New classes, sub-classes and recipes together (an import): every record
-// after those counted, then the count record once with all three counts, so
-// that a save cut short leaves the book as it was.
+// New classes, sub-classes and recipes together (an import; the two above
+// are its cases): every record after those counted, then the count record
+// once with all three counts, so that a save cut short leaves the book as it
+// was.
 struct NewRecipe {
   RecipeRecord recipe;
   IngredientRecord ingredients;

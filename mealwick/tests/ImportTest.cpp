@@ -302,6 +302,25 @@ TEST_F(ImportTest, RecipesAndClassesPastWhatTheFilesHoldAreRejected) {
   EXPECT_EQ(dir.Read("RECIPE.CNT"), Fixture::CountBytes(99, 99, 4));
 }
 
+// A damaged recipe count that is no whole number: each recipe goes one
+// past the last counted, and the count written is whole, so that the
+// recipes added are counted (a count of 2.5 once became ' 3.', leaving the
+// recipe saved as number 4 out of every list).
+TEST_F(ImportTest, ACountThatIsNoWholeNumberCountsTheRecipesAdded) {
+  dir.Write("RECIPE.CNT", std::string("2.5") + std::string(9, '\0'));
+  WriteRecipe("in/a/recipe.json", Foreign("Broth"));
+  WriteRecipe("in/b/recipe.json", Foreign("Stock"));
+  EXPECT_EQ(AddFrom("in"), 0) << errors;
+  EXPECT_EQ(dir.Read("RECIPE.CNT").substr(0, 3), " 5 ");
+  ASSERT_TRUE(Records::OpenRecipeFiles());
+  EXPECT_EQ(Records::LastRecipe(), 5);
+  Records::RecipeRecord r{};
+  ASSERT_TRUE(Records::ReadRecipe(4, r));
+  EXPECT_EQ(Fields::Text(r.name).substr(0, 6), "Broth ");
+  ASSERT_TRUE(Records::ReadRecipe(5, r));
+  EXPECT_EQ(Fields::Text(r.name).substr(0, 6), "Stock ");
+}
+
 // The import's save killed at each of its file calls in turn: after the
 // next start the book is the old one or the new one, never a mixture.
 TEST_F(ImportTest, AnImportKilledAtAnyStepLeavesTheBookOldOrNew) {
