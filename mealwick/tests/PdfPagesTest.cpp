@@ -102,6 +102,14 @@ TEST_F(PdfPrinterTest, APrintedListIsOnePdfPagePerPageWrittenWhole) {
   EXPECT_EQ(files, 1);
 }
 
+// A PDF without the time it was made: two documents made of the same job a
+// second apart differ only there.
+std::string WithoutCreationDate(std::string pdf) {
+  const std::size_t at = pdf.find("/CreationDate (");
+  if (at != std::string::npos) pdf.erase(at, pdf.find(')', at) + 1 - at);
+  return pdf;
+}
+
 TEST_F(PdfPrinterTest, ACommandGetsTheDocumentAndTheDefaultPrinterGetsItThroughLp) {
   Use("pdf:|cat > '" + dir.Path() + "/piped.pdf'");
   PrintList();
@@ -122,7 +130,8 @@ TEST_F(PdfPrinterTest, ACommandGetsTheDocumentAndTheDefaultPrinterGetsItThroughL
   setenv("PATH", saved.c_str(), 1);
   ASSERT_TRUE(ended) << Printer::LastError();
   EXPECT_EQ(dir.Read("lp.args"), "-o document-format=application/pdf -o print-scaling=none\n");
-  EXPECT_EQ(dir.Read("lp.in"), dir.Read("piped.pdf"));
+  // The same document, but for the second it was made in.
+  EXPECT_EQ(WithoutCreationDate(dir.Read("lp.in")), WithoutCreationDate(dir.Read("piped.pdf")));
 }
 
 TEST_F(PdfPrinterTest, AFailureIsReportedInWordsAndLeavesTheOldDocument) {
