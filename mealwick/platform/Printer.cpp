@@ -444,10 +444,6 @@ bool InJob() { return job.running; }
 
 namespace {
 
-// The end of the job once mealwick is ending: what the destination takes
-// within a short time (none, when it was being waited for as the quit came),
-// its input closed, its command given the rest of that time to end and
-// then left to itself.
 // The gathered job as PDF pages on the paper of the moment; false (the job
 // failed, LastError says why) when they cannot be made. Empty: nothing to
 // print.
@@ -481,6 +477,10 @@ bool StartDocumentCommand() {
   return Spawn("/bin/sh", argv, false);
 }
 
+// The end of the job once mealwick is ending: what the destination takes
+// within a short time (none, when it was being waited for as the quit came),
+// its input closed, its command given the rest of that time to end and
+// then left to itself.
 void EndWhileQuitting() {
   const std::int64_t deadline = NowMs() + (job.stuck ? 0 : kEndWaitMs);
   if (job.document && !job.failed) {
