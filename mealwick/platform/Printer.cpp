@@ -110,6 +110,15 @@ bool Spawn(const char* program, char* const argv[], bool searchPath) {
   return true;
 }
 
+// The command line run by /bin/sh, the job on its input.
+bool SpawnShell(const std::string& commandLine) {
+  std::string command = commandLine;
+  char sh[] = "/bin/sh";
+  char dashC[] = "-c";
+  char* argv[] = {sh, dashC, command.data(), nullptr};
+  return Spawn("/bin/sh", argv, false);
+}
+
 // Whether a program of that name is on the search path.
 bool OnPath(const char* program) {
   const char* path = std::getenv("PATH");
@@ -163,11 +172,7 @@ bool Start() {
     case Kind::TextCommand: {
       job.what = "\"" + d.target + "\"";
       job.convert = d.kind == Kind::TextCommand;
-      std::string command = d.target;
-      char sh[] = "/bin/sh";
-      char dashC[] = "-c";
-      char* argv[] = {sh, dashC, command.data(), nullptr};
-      return Spawn("/bin/sh", argv, false);
+      return SpawnShell(d.target);
     }
   }
   return false;
@@ -470,11 +475,7 @@ bool StartDocumentCommand() {
     char* argv[] = {lp, dashO, format, dashO, scaling, nullptr};
     return Spawn("lp", argv, true);
   }
-  std::string command = job.target;
-  char sh[] = "/bin/sh";
-  char dashC[] = "-c";
-  char* argv[] = {sh, dashC, command.data(), nullptr};
-  return Spawn("/bin/sh", argv, false);
+  return SpawnShell(job.target);
 }
 
 // The end of the job once mealwick is ending: what the destination takes
