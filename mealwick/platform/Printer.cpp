@@ -110,6 +110,15 @@ bool Spawn(const char* program, char* const argv[], bool searchPath) {
   return true;
 }
 
+// The command line run by /bin/sh, the job on its input.
+bool SpawnShell(const std::string& commandLine) {
+  std::string command = commandLine;
+  char sh[] = "/bin/sh";
+  char dashC[] = "-c";
+  char* argv[] = {sh, dashC, command.data(), nullptr};
+  return Spawn("/bin/sh", argv, false);
+}
+
 // Whether a program of that name is on the search path.
 bool OnPath(const char* program) {
   const char* path = std::getenv("PATH");
@@ -163,11 +172,7 @@ bool Start() {
     case Kind::TextCommand: {
       job.what = "\"" + d.target + "\"";
       job.convert = d.kind == Kind::TextCommand;
-      std::string command = d.target;
-      char sh[] = "/bin/sh";
-      char dashC[] = "-c";
-      char* argv[] = {sh, dashC, command.data(), nullptr};
-      return Spawn("/bin/sh", argv, false);
+      return SpawnShell(d.target);
     }
   }
   return false;
@@ -444,10 +449,6 @@ bool InJob() { return job.running; }
 
 namespace {
 
-// The end of the job once mealwick is ending: what the destination takes
-// within a short time (none, when it was being waited for as the quit came),
-// its input closed, its command given the rest of that time to end and
-// then left to itself.
 // The gathered job as PDF pages on the paper of the moment; false (the job
 // failed, LastError says why) when they cannot be made. Empty: nothing to
 // print.
@@ -474,13 +475,13 @@ bool StartDocumentCommand() {
     char* argv[] = {lp, dashO, format, dashO, scaling, nullptr};
     return Spawn("lp", argv, true);
   }
-  std::string command = job.target;
-  char sh[] = "/bin/sh";
-  char dashC[] = "-c";
-  char* argv[] = {sh, dashC, command.data(), nullptr};
-  return Spawn("/bin/sh", argv, false);
+  return SpawnShell(job.target);
 }
 
+// The end of the job once mealwick is ending: what the destination takes
+// within a short time (none, when it was being waited for as the quit came),
+// its input closed, its command given the rest of that time to end and
+// then left to itself.
 void EndWhileQuitting() {
   const std::int64_t deadline = NowMs() + (job.stuck ? 0 : kEndWaitMs);
   if (job.document && !job.failed) {

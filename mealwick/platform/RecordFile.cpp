@@ -303,8 +303,9 @@ bool Remove(const std::string& name, std::string& error) {
 
 void MountInMemory(const std::string& name, std::string_view bytes) {
   auto held = std::make_shared<const std::string>(bytes);
+  // The same name in another letter case is the same file.
   for (Mounted& m : mounted) {
-    if (m.name == name) {
+    if (strcasecmp(m.name.c_str(), name.c_str()) == 0) {
       m.bytes = std::move(held);
       return;
     }

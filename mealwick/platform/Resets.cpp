@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 namespace Resets {
 namespace {
@@ -36,12 +37,6 @@ bool Register(const char* module, Level level, Procedure reset) {
 
 void RunAll() {
   for (const Entry& entry : Registered()) entry.reset();
-}
-
-std::vector<std::string> Modules() {
-  std::vector<std::string> names;
-  for (const Entry& entry : Registered()) names.emplace_back(entry.module);
-  return names;
 }
 
 }  // namespace Resets

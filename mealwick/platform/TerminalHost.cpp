@@ -32,9 +32,7 @@ namespace {
 struct Terminal {
   SCREEN* screen = nullptr;
   bool utf8 = false;
-  bool colour = false;
-  bool bright16 = false;
-  TermColour::Depth depth = TermColour::Depth::None;
+  TermColour::Depth depth = TermColour::Depth::None;  // None: the monochrome adapter
   int pairs = 0;  // the terminal's COLOR_PAIRS
   std::array<bool, 129> pairReady{};
   std::array<std::array<Video::Cell, Video::Columns>, Video::Rows> shown{};
@@ -106,7 +104,7 @@ void InstallSignals() {
 short PairFor(int fg, int bg) {
   const int index = TermColour::Pair(fg, bg, term.depth, term.pairs);
   if (index != 0 && !term.pairReady[static_cast<std::size_t>(index)]) {
-    const int f = TermColour::CursesColour(term.bright16 ? fg : fg & 7);
+    const int f = TermColour::CursesColour(term.depth == TermColour::Depth::Sixteen ? fg : fg & 7);
     init_pair(static_cast<short>(index), static_cast<short>(f),
               static_cast<short>(TermColour::CursesColour(bg & 7)));
     term.pairReady[static_cast<std::size_t>(index)] = true;
@@ -119,14 +117,14 @@ void AttributesFor(std::uint8_t pcAttr, attr_t& attrs, short& pair) {
   const int bg = (pcAttr >> 4) & 0x07;
   attrs = A_NORMAL;
   pair = 0;
-  if (!term.colour) {
+  if (term.depth == TermColour::Depth::None) {
     // The monochrome adapter: a light background is reverse, bright is bold.
     if (bg != 0) attrs |= A_REVERSE;
     if (fg & 8) attrs |= A_BOLD;
     return;
   }
   pair = PairFor(fg, bg);
-  if (!term.bright16 && (fg & 8)) attrs |= A_BOLD;
+  if (term.depth != TermColour::Depth::Sixteen && (fg & 8)) attrs |= A_BOLD;
 }
 
 chtype Fallback(std::uint8_t byte) {
@@ -326,8 +324,6 @@ bool Start(std::string& error) {
   if (has_colors() && !noColour) start_color();
   term.depth = TermColour::Choose(has_colors() && !noColour, COLORS, COLOR_PAIRS, noColour);
   term.pairs = COLOR_PAIRS;
-  term.colour = term.depth != TermColour::Depth::None;
-  term.bright16 = term.depth == TermColour::Depth::Sixteen;
   char* ss = tigetstr(const_cast<char*>("Ss"));
   char* se = tigetstr(const_cast<char*>("Se"));
   const auto valid = [](char* s) { return s != nullptr && s != reinterpret_cast<char*>(-1); };

@@ -27,6 +27,13 @@ TEST(RecordFileInMemory, RecordsReadFromTheBytesAndNothingIsWritten) {
   RecordFile::Close(file);
   EXPECT_FALSE(dir.Exists("RECIPE.CNT"));
 
+  // Mounted again in another letter case: the same file, its bytes replaced.
+  RecordFile::MountInMemory("recipe.cnt", "wxyz");
+  ASSERT_TRUE(RecordFile::Open(file, "RECIPE.CNT", 4));
+  ASSERT_TRUE(RecordFile::Read(file, 1, record));
+  EXPECT_EQ(std::string(record, 4), "wxyz");
+  RecordFile::Close(file);
+
   Resets::RunAll();
   EXPECT_FALSE(RecordFile::Exists("RECIPE.CNT"));
 }

@@ -19,14 +19,6 @@ State state;
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// Both are the program's names (code page 437).
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Fold(a[i]) != Fold(b[i])) return false;
-    return true;
-}
-
 bool IsAscii(std::string_view name) {
     for (const char c : name)
         if (static_cast<unsigned char>(c) >= 0x80) return false;
@@ -87,6 +79,14 @@ std::string_view LastPart(std::string_view name) {
 
 // Letter case of a name's character as the code page has it (Ä is ä).
 char Fold(char c) { return static_cast<char>(Cp437::Lower(static_cast<std::uint8_t>(c))); }
+
+// Both are the program's names (code page 437).
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Fold(a[i]) != Fold(b[i])) return false;
+    return true;
+}
 
 // The program's spelling of one Linux name (no directories in it).
 std::string FromLinux(std::string_view name) {

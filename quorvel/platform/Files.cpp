@@ -89,12 +89,8 @@ std::shared_ptr<const std::string> MountedFor(std::string_view name) {
     if (state.mounted.empty()) return nullptr;
     const std::size_t cut = name.find_last_of("\\/:");
     const std::string_view last = cut == std::string_view::npos ? name : name.substr(cut + 1);
-    for (const Mounted& m : state.mounted) {
-        if (m.name.size() != last.size()) continue;
-        bool same = true;
-        for (std::size_t i = 0; i < last.size() && same; ++i) same = Fold(m.name[i]) == Fold(last[i]);
-        if (same) return m.bytes;
-    }
+    for (const Mounted& m : state.mounted)
+        if (SameIgnoringCase(m.name, last)) return m.bytes;
     return nullptr;
 }
 
@@ -330,8 +326,9 @@ Outcome Seek(Handle handle, std::int32_t offset, int whence, std::uint32_t& posi
 
 void MountInMemory(std::string_view name, std::string_view bytes) {
     auto held = std::make_shared<const std::string>(bytes);
+    // The same name in another letter case is the same file.
     for (Mounted& m : state.mounted) {
-        if (m.name == name) {
+        if (SameIgnoringCase(m.name, name)) {
             m.bytes = std::move(held);
             return;
         }

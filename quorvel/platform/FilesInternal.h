@@ -35,6 +35,8 @@ int OpenRetrying(const char* path, int flags, mode_t mode = 0);
 
 // The program's names and the Linux paths they stand for (FileNames.cpp).
 char Fold(char c);
+// Two of the program's names (code page 437) alike but for letter case.
+bool SameIgnoringCase(std::string_view a, std::string_view b);
 std::string FromLinux(std::string_view name);
 std::string NewLinuxName(std::string_view name);
 bool Exists(const std::string& path);

@@ -53,6 +53,16 @@ bool Take(int timeoutMs) {
     return false;
 }
 
+// A hangup or a request to stop that has arrived is acted on at once; the
+// keyboard is not looked at.
+void CheckStop() {
+    switch (Host::Pending()) {
+        case Host::InputKind::Hangup: Terminate(1); return;
+        case Host::InputKind::Terminate: Terminate(15); return;
+        default: return;
+    }
+}
+
 }  // namespace
 
 Key Read() {
@@ -67,14 +77,6 @@ bool Waiting(int timeoutMs) {
     if (!state.pending.empty()) return true;
     Take(timeoutMs);
     return !state.pending.empty();
-}
-
-void CheckStop() {
-    switch (Host::Pending()) {
-        case Host::InputKind::Hangup: Terminate(1); return;
-        case Host::InputKind::Terminate: Terminate(15); return;
-        default: return;
-    }
 }
 
 void CheckSignals() {

@@ -32,12 +32,6 @@ void CheckSignals();
 // the command line (if any are left) to be read after it.
 Key ReadTyped();
 
-// The first half of CheckSignals: a hangup or a request to stop that has
-// arrived is acted on at once; the keyboard is not looked at. For waits
-// inside a platform service (the printer waiting for its destination to take
-// more), where keys must wait for the program's own points.
-void CheckStop();
-
 // For waits inside a platform service that may last (the printer waiting
 // for a destination that takes nothing): a hangup or a stop is acted on at
 // once, a Ctrl-C typed meanwhile runs the break hook, and the keys typed are

@@ -339,6 +339,32 @@ std::string CommandFailure(Job& job, int status) {
     return {};
 }
 
+// The end of a job's destination: a file brought to the disk and closed,
+// the pipe into a command closed and the command waited for (without a
+// deadline, negative, as long as it takes). False when the file could not
+// be written or the command failed or did not end; error then holds the
+// command's reason, when it gave one.
+bool CloseDestination(Job& job, std::int64_t deadline, std::string& error) {
+    bool ok = true;
+    if (job.fd >= 0) {
+        if (!job.destination.command && fsync(job.fd) != 0 && errno != EINVAL) ok = false;
+        if (close(job.fd) != 0 && errno != EINTR) ok = false;
+        job.fd = -1;
+    }
+    if (job.pid > 0) {
+        int status = 0;
+        if (!WaitCommand(job, deadline, status)) {
+            ok = false;
+            error = "The printer command did not end.";
+        } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            ok = false;
+            error = CommandFailure(job, status);
+        }
+    }
+    CloseErrors(job);
+    return ok;
+}
+
 // Writes the document as a new file beside path, brought to the disk, and
 // renames it over path: a reader finds the old document or the new one,
 // never half of one.
@@ -396,25 +422,11 @@ bool DeliverDocument(const Destination& destination, std::string_view document, 
         return false;
     }
     job.pending.assign(document);
-    bool ok = Deliver(job, deadline < 0 ? Waiting::Hear : Waiting::Deadline, deadline) == Delivery::Done;
-    if (job.fd >= 0) {
-        if (!destination.command && fsync(job.fd) != 0 && errno != EINVAL) ok = false;
-        if (close(job.fd) != 0 && errno != EINTR) ok = false;
-        job.fd = -1;
-    }
-    if (!ok) error = "The printer cannot take the document.";
-    if (job.pid > 0) {
-        int status = 0;
-        if (!WaitCommand(job, deadline, status)) {
-            ok = false;
-            error = "The printer command did not end.";
-        } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            ok = false;
-            error = CommandFailure(job, status);
-        }
-    }
-    CloseErrors(job);
-    return ok;
+    const bool delivered = Deliver(job, deadline < 0 ? Waiting::Hear : Waiting::Deadline, deadline) == Delivery::Done;
+    std::string said;
+    if (CloseDestination(job, deadline, said) && delivered) return true;
+    error = said.empty() ? "The printer cannot take the document." : said;
+    return false;
 }
 
 // The job's bytes laid out as PDF pages on the paper of the moment and
@@ -438,23 +450,9 @@ void Finish(Job& job) {
     }
     if (job.destination.text) FinishText(job.text, job.pending);
     Flush(job, Waiting::Hear);
-    bool failed = job.failed;
-    if (job.fd >= 0) {
-        if (!job.destination.command && fsync(job.fd) != 0 && errno != EINVAL) failed = true;
-        if (close(job.fd) != 0 && errno != EINTR) failed = true;
-        job.fd = -1;
-    }
     state.lastError.clear();
-    if (job.pid > 0) {
-        int status = 0;
-        WaitCommand(job, -1, status);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            failed = true;
-            state.lastError = CommandFailure(job, status);
-        }
-    }
-    CloseErrors(job);
-    state.lastFailed = failed;
+    const bool closed = CloseDestination(job, -1, state.lastError);
+    state.lastFailed = job.failed || !closed;
     job = Job{};
 }
 
@@ -630,17 +628,11 @@ void EndAtExit() {
     }
     if (job.destination.text) FinishText(job.text, job.pending);
     Flush(job, Waiting::Deadline, deadline);
-    if (job.fd >= 0) {
-        if (!job.destination.command) fsync(job.fd);
-        close(job.fd);
-        job.fd = -1;
-    }
-    int status = 0;
     // A command still running by the deadline is left to itself: its input
     // is closed, it runs in a session of its own, and it may still be
     // passing the job on.
-    if (job.pid > 0) WaitCommand(job, deadline, status);
-    CloseErrors(job);
+    std::string error;
+    CloseDestination(job, deadline, error);
     job = Job{};
 }
 

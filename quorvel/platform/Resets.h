@@ -8,9 +8,6 @@
 //     }
 #pragma once
 
-#include <string>
-#include <vector>
-
 namespace Resets {
 
 // The layer a module belongs to. Resets run from the top layer down, so that a
@@ -26,8 +23,5 @@ bool Register(const char* module, Level level, Procedure reset);
 
 // Runs every registered reset.
 void RunAll();
-
-// The registered modules, in the order RunAll runs them.
-std::vector<std::string> Modules();
 
 }  // namespace Resets

@@ -207,14 +207,24 @@ void Stop() {
 
 bool HasColour() { return TerminalScreen::Depth() != TermColour::Depth::None; }
 
+namespace {
+
+// The hangup (or the terminal gone) or the request to stop among the flags,
+// None when there is neither. What is reported is acted on at once (Keyboard
+// ends the program), so a further signal no longer stops it at once.
+InputKind StopIn(const TerminalSignals::Flags& flags) {
+    const InputKind kind = flags.hangup || state.closed ? InputKind::Hangup
+                           : flags.terminate            ? InputKind::Terminate
+                                                        : InputKind::None;
+    if (kind != InputKind::None) TerminalSignals::Acting();
+    return kind;
+}
+
+}  // namespace
+
 InputKind Pending() {
     if (!state.started) return InputKind::None;
-    const TerminalSignals::Flags flags = TerminalSignals::Peek();
-    // What is reported here is acted on at once (Keyboard ends the program).
-    if (flags.hangup || state.closed || flags.terminate) TerminalSignals::Acting();
-    if (flags.hangup || state.closed) return InputKind::Hangup;
-    if (flags.terminate) return InputKind::Terminate;
-    return InputKind::None;
+    return StopIn(TerminalSignals::Peek());
 }
 
 Input Wait(int timeoutMs) {
@@ -223,9 +233,7 @@ Input Wait(int timeoutMs) {
     const std::uint64_t deadline = limited ? MonotonicMs() + static_cast<std::uint64_t>(timeoutMs) : 0;
     for (;;) {
         const TerminalSignals::Flags flags = TerminalSignals::Take();
-        if (flags.hangup || state.closed || flags.terminate) TerminalSignals::Acting();
-        if (flags.hangup || state.closed) return Input{InputKind::Hangup, {}};
-        if (flags.terminate) return Input{InputKind::Terminate, {}};
+        if (const InputKind stop = StopIn(flags); stop != InputKind::None) return Input{stop, {}};
         if (flags.resize) Resize();
         if (flags.interrupt) return Input{InputKind::Break, {}};
 

@@ -52,6 +52,11 @@ TEST(FilesInMemory, WritingNamesTheDiskAndResetUnmounts) {
     ASSERT_TRUE(Files::Open("IN.TXT", 0, h).Ok());
     EXPECT_EQ(ReadAll(h), "second");
     Files::Close(h);
+    // The same name in another letter case is the same file: its bytes are replaced.
+    Files::MountInMemory("in.txt", "third");
+    ASSERT_TRUE(Files::Open("IN.TXT", 0, h).Ok());
+    EXPECT_EQ(ReadAll(h), "third");
+    Files::Close(h);
     // Opening to write looks at the disk, where there is no such file.
     EXPECT_EQ(Files::Open("IN.TXT", 1, h).error, Files::Error::FileNotFound);
     Resets::RunAll();
